@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build, the game and the tests need, if any are missing.
+set -euo pipefail
+pkgs=(build-essential cmake ninja-build pkg-config git
+      libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig
+      fonts-ipafont-gothic fonts-ipafont-mincho
+      libfluidsynth-dev timgm6mb-soundfont
+      libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xdotool x11-utils xauth
+      clang libclang-rt-14-dev
+      libpixman-1-dev liballegro4-dev)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

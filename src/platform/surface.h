@@ -1,0 +1,76 @@
+// Software surfaces in system memory, 16 bits per pixel: the layer that stands in for
+// off-screen video surfaces, their locks, colour keys, copies and fills.
+// Results follow the Windows convention: 0 (DD_OK) or one of the DDERR_ codes below.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+constexpr int32_t DD_OK = 0;
+constexpr int32_t DDERR_SURFACELOST = static_cast<int32_t>(0x887601C2u);
+constexpr int32_t DDERR_INVALIDRECT = static_cast<int32_t>(0x88760096u);
+constexpr int32_t DDERR_INVALIDPARAMS = static_cast<int32_t>(0x80070057u);
+constexpr int32_t DDERR_OUTOFMEMORY = static_cast<int32_t>(0x8007000Eu);
+
+// Capability bits a surface is created with; only surfaces without SYSTEMMEMORY are lost.
+constexpr uint32_t DDSCAPS_OFFSCREENPLAIN = 0x40;
+constexpr uint32_t DDSCAPS_PRIMARYSURFACE = 0x200;
+constexpr uint32_t DDSCAPS_SYSTEMMEMORY = 0x800;
+
+enum class PixelLayout : uint8_t { RGB565, RGB555 };
+
+struct Rect {
+  int32_t left, top, right, bottom;  // right and bottom exclusive
+};
+
+struct Surface {
+  int32_t width = 0, height = 0;
+  int32_t pitch = 0;            // bytes per row
+  uint16_t* pixels = nullptr;   // valid while the surface exists; read through Lock
+  PixelLayout layout = PixelLayout::RGB565;
+  uint32_t caps = 0;
+  bool hasKey = false;
+  uint16_t key = 0;             // source colour key, in the surface's own layout
+  bool lost = false;
+  uint32_t writes = 0;          // bumped by every operation that may change pixels
+};
+
+// Layout of surfaces created from now on; tests switch to RGB555 and back.
+void SetDisplayLayout(PixelLayout layout);
+PixelLayout DisplayLayout();
+// Channel masks of a layout (565: F800/07E0/001F, 555: 7C00/03E0/001F).
+void LayoutMasks(PixelLayout layout, uint32_t* r, uint32_t* g, uint32_t* b);
+
+// A surface of exactly w x h pixels in the current layout; nullptr when the size is
+// not positive or too large to allocate.
+Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps);
+void ReleaseSurface(Surface* s);
+
+// Whole-surface lock: the memory and the pitch; DDERR_SURFACELOST while lost.
+int32_t Lock(Surface* s, uint16_t** memory, int32_t* pitch);
+// Ends a lock; counts as a write, since the caller may have changed pixels.
+void Unlock(Surface* s);
+
+int32_t SetColorKey(Surface* s, uint16_t key);
+int32_t GetColorKey(const Surface* s, uint16_t* key);
+
+// src rectangle copied to (x, y) of dst, skipping pixels equal to src's key when keyed.
+// Both rectangles must lie inside their surfaces (else DDERR_INVALIDRECT, nothing drawn);
+// an empty rectangle draws nothing and answers 0; dst == src behaves as if src were copied first.
+int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& srcRect, bool keyed);
+// Colour fill of a rectangle (nullptr: the whole surface) with a pixel value.
+int32_t BltFill(Surface* dst, const Rect* rect, uint16_t value);
+// Nearest-neighbour stretch: srcX = l + (dx * srcW) / dstW, the same for y.
+int32_t BltStretch(Surface* dst, const Rect& dstRect, Surface* src, const Rect& srcRect, bool keyed);
+
+bool IsLost(const Surface* s);
+// Brings a lost surface back (cleared to 0); its contents must be redrawn by the caller.
+int32_t Restore(Surface* s);
+// Test hook: every live surface without DDSCAPS_SYSTEMMEMORY becomes lost and is cleared.
+void LoseVideoSurfaces();
+
+// GDI colour 0x00BBGGRR to a pixel by truncation, and back by shifting left (low bits 0).
+uint16_t ColorToPixel(uint32_t colorref, PixelLayout layout);
+uint32_t PixelToColor(uint16_t pixel, PixelLayout layout);
+
+}  // namespace plat
