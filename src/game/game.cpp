@@ -1,0 +1,1 @@
+// The game scene: set-up and frame.
