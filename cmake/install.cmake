@@ -1,0 +1,35 @@
+# Installation: the game with its pictures and map, the tools, and the library as a CMake
+# package (find_package(ko)) and a pkg-config file for people who build on it.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(KO_GAME_DIR ${CMAKE_INSTALL_LIBDIR}/belmoko)
+
+# Headers keep their folder layout, so "platform/surface.h" works the same installed.
+install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko
+        FILES_MATCHING PATTERN "*.h" PATTERN "game" EXCLUDE PATTERN "main" EXCLUDE)
+target_include_directories(ko PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ko>)
+
+install(TARGETS ko ko_main EXPORT koTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(EXPORT koTargets NAMESPACE ko:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/pkg/koConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/koConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko)
+install(FILES ${CMAKE_BINARY_DIR}/koConfig.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/ko.pc.in ${CMAKE_BINARY_DIR}/ko.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/ko.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The game keeps its pictures beside the executable and reads the map from the folder it
+# starts in, so the launcher starts it in the game's own folder.
+install(TARGETS belmoko RUNTIME DESTINATION ${KO_GAME_DIR})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/BMP DESTINATION ${KO_GAME_DIR} OPTIONAL)
+install(FILES ${CMAKE_BINARY_DIR}/map_data.txt DESTINATION ${KO_GAME_DIR} OPTIONAL)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.sh.in ${CMAKE_BINARY_DIR}/belmoko-launch @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/belmoko-launch DESTINATION ${CMAKE_INSTALL_BINDIR}
+        RENAME belmoko)
+foreach(tool kopack kodemo)
+  if(TARGET ${tool})
+    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
