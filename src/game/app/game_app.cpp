@@ -1,4 +1,6 @@
-// The game's executable: the library's entry runs the game's set-up and frame.
-#include "system/options.h"
+// The game's executable: the library's entry (src/main) runs the game's set-up and frame.
+#include "system/game_hooks.h"
 
-int main(int argc, char** argv) { return koSystem::RunMain(argc, argv); }
+// Named here so that the linker takes the game's objects before the library asks for them.
+[[gnu::used]] static void (*const kGameHooks[])() = {GameSetup, GameFrame};
+[[gnu::used]] static const char* const kGameTitle = GameTitle;
