@@ -70,7 +70,7 @@ void GameSetup() {
   koSystem::stateWriter = WriteGameState;
 }
 
-void GameFrame() {
+void GameFrameSteps() {
   // Fixed step, whatever time really passed.
   koSystem::frameTime = 1.0f / 60;
   koDraw::Clear();
@@ -88,6 +88,10 @@ void GameFrame() {
   RespawnEnemy(3);
   RunPrincess();
   koDraw::Draw(0, 0, frameOverlayImage, 0, 0, 800, 600);
+}
+
+void GameFrame() {
+  GameFrameSteps();
   koDraw::Present();
   ++gameFrameCount;
 }

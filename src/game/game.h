@@ -19,6 +19,8 @@ extern int32_t flightEffectImage;
 // Game frames run so far; written into the state file.
 extern int32_t gameFrameCount;
 
+// Everything of a game frame before its present (the benchmark times the two apart).
+void GameFrameSteps();
 // Loads every picture in the set-up's order (from GameSetup, after the screen exists).
 void LoadGameImages();
 // The game's state as one JSON object (the library calls it through its state hook).
