@@ -4,7 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <chrono>
+#include <time.h>  // not <chrono>: its literals do not survive the CP932 execution set
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -26,9 +26,11 @@ const char32_t kLineUtf32[] = U"Lv.7 敵HP:42 あたった！！ok";
 double SecondsPer(int n, void (*fn)()) {
   double best = 1e9;
   for (int round = 0; round < 7; ++round) {
-    auto t0 = std::chrono::steady_clock::now();
+    timespec t0, t1;
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     for (int i = 0; i < n; ++i) fn();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / n;
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    double s = ((t1.tv_sec - t0.tv_sec) + (t1.tv_nsec - t0.tv_nsec) * 1e-9) / n;
     best = std::min(best, s);
   }
   return best;
