@@ -124,6 +124,12 @@ TEST(TextFontRecord, CharsetFromTheList) {
     EXPECT_EQ(fontRecord->charSet, c.charSet) << c.face;
     koDraw::EndBufferText();
   }
+  // A face that is not installed still draws, in a substitute.
+  koDraw::SetFontName("Not Listed", 12, 0, 0, 0, 0);
+  koDraw::SetTextColors(0xFFFFFF, 0, 1);
+  koDraw::PutText(0, 0, "あA");
+  koDraw::EndText();
+  EXPECT_GT(TextScreen::CountNot(koDraw::backBuffer, {0, 0, 40, 12}, 0), 20);
   // A name longer than the record's face field is cut, not overrun.
   koDraw::SetFontName("A face name that is far longer than thirty-one bytes", 12, 0, 0, 0, 0);
   EXPECT_EQ(strlen(fontRecord->faceName), 31u);
