@@ -2,7 +2,8 @@
 // rate of 75 gives: with the present, without it, and the one-off world pre-render.
 #include <unistd.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,10 +15,11 @@
 #include "system/shell.h"
 #include "system/winproc.h"
 
-using Clock = std::chrono::steady_clock;
-
-static double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+// <chrono> cannot be built with the CP932 execution character set (its micro sign).
+static double NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 int main() {
@@ -40,18 +42,18 @@ int main() {
 
   // The first frame reads the map and pre-renders it; time the pre-render on its own.
   GameFrame();
-  Clock::time_point start = Clock::now();
+  double start = NowMs();
   PrerenderWorld();
-  double prerenderMs = MillisecondsSince(start);
+  double prerenderMs = (NowMs() - start);
 
   const int frames = 3000;
   const double periodMs = 1000 / 75;  // the frame wait's integer period
-  start = Clock::now();
+  start = NowMs();
   for (int i = 0; i < frames; ++i) GameFrame();
-  double withPresent = MillisecondsSince(start) / frames;
-  start = Clock::now();
+  double withPresent = (NowMs() - start) / frames;
+  start = NowMs();
   for (int i = 0; i < frames; ++i) GameFrameSteps();
-  double withoutPresent = MillisecondsSince(start) / frames;
+  double withoutPresent = (NowMs() - start) / frames;
 
   std::printf("mean frame %.4f ms with the present, %.4f ms without\n", withPresent,
               withoutPresent);

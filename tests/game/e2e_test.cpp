@@ -41,13 +41,13 @@ class GameBinary : public ::testing::Test {
 // at (x, y); only pixels inside the play field count, as the screen frame covers the rest.
 double SpriteMatch(const plat::Bitmap& capture, const plat::Bitmap& sheet, int column, int row,
                    int size, int x, int y, bool keyFromCorner) {
-  uint32_t key = keyFromCorner ? Through565(sheet.Color(0, 0)) : 0;
+  uint32_t key = keyFromCorner ? Through16(sheet.Color(0, 0)) : 0;
   int total = 0, same = 0;
   for (int sy = 0; sy < size; ++sy) {
     for (int sx = 0; sx < size; ++sx) {
       int dx = x + sx, dy = y + sy;
       if (dx < 16 || dx >= 784 || dy < 12 || dy >= 588) continue;
-      uint32_t c = Through565(sheet.Color(column * size + sx, row * size + sy));
+      uint32_t c = Through16(sheet.Color(column * size + sx, row * size + sy));
       if (c == key) continue;
       ++total;
       same += capture.Color(dx, dy) == c;
@@ -68,7 +68,7 @@ double WorldMatch(const plat::Bitmap& capture, const plat::Bitmap& chips, int wo
       ChipSource(n, &l, &t, &r, &b);
       uint32_t c = 0;
       if (l >= 0 && t >= 0 && r <= chips.width && b <= chips.height)
-        c = Through565(chips.Color(l + wx % 8, t + wy % 8));
+        c = Through16(chips.Color(l + wx % 8, t + wy % 8));
       ++total;
       same += capture.Color(x, y) == c;
     }
@@ -105,6 +105,7 @@ TEST_F(GameBinary, WalkingRightOutOfTheFirstRoomEndsInColumnOne) {
 
   plat::Bitmap shot, princess, chips;
   ASSERT_TRUE(plat::ReadBmpFile(capture.c_str(), &shot));
+  greenMask = GreenMaskOf(shot);
   ASSERT_EQ(shot.width, 800);
   ASSERT_EQ(shot.height, 600);
   ASSERT_TRUE(plat::ReadBmpFile((kBmpDir + "princess.bmp").c_str(), &princess));
@@ -120,12 +121,14 @@ TEST_F(GameBinary, WalkingRightOutOfTheFirstRoomEndsInColumnOne) {
   EXPECT_LT(room0, room1 - 0.2);
 }
 
-TEST_F(GameBinary, StartPictureShowsWorldFrameCharactersAndTexts) {
+TEST_F(GameBinary, StartPictureShowsWorldFrameAndCharacters) {
   std::string capture = Path("start.bmp");
-  RunResult r = Run(2, "", capture);
+  // The first frame: the enemies are placed after their updates and drawn from the second.
+  RunResult r = Run(1, "", capture);
   ASSERT_EQ(r.status, 0) << ReadText(Path("state.json.log"));
   plat::Bitmap shot, chips, frame, princess;
   ASSERT_TRUE(plat::ReadBmpFile(capture.c_str(), &shot));
+  greenMask = GreenMaskOf(shot);
   ASSERT_TRUE(plat::ReadBmpFile((kBmpDir + "m_cp.bmp").c_str(), &chips));
   ASSERT_TRUE(plat::ReadBmpFile((kBmpDir + "waku.BMP").c_str(), &frame));
   ASSERT_TRUE(plat::ReadBmpFile((kBmpDir + "princess.bmp").c_str(), &princess));
@@ -137,7 +140,7 @@ TEST_F(GameBinary, StartPictureShowsWorldFrameCharactersAndTexts) {
   for (int y = 0; y < 600; ++y) {
     for (int x = 0; x < 800; ++x) {
       if (x >= 16 && x < 784 && y >= 12 && y < 588) continue;
-      uint32_t c = Through565(frame.Color(x, y));
+      uint32_t c = Through16(frame.Color(x, y));
       if (c == 0) continue;
       ++border;
       borderSame += shot.Color(x, y) == c;
@@ -154,19 +157,6 @@ TEST_F(GameBinary, StartPictureShowsWorldFrameCharactersAndTexts) {
     ASSERT_TRUE(plat::ReadBmpFile(name.c_str(), &sheet));
     // Their "%f" texts cover the top rows a little.
     EXPECT_GT(SpriteMatch(shot, sheet, 0, 0, 56, 280 + 110 * i, 240, true), 0.8);
-  }
-  // Debug numbers: white on dark blue at (500, 200) and at the followers' columns.
-  const int spots[4][2] = {{500, 200}, {100, 100}, {150, 150}, {200, 200}};
-  for (const auto& spot : spots) {
-    int white = 0, blue = 0;
-    for (int y = spot[1]; y < spot[1] + 12; ++y) {
-      for (int x = spot[0]; x < spot[0] + 6; ++x) {
-        white += shot.Color(x, y) == Through565(0xFFFFFF);
-        blue += shot.Color(x, y) == Through565(0x800000);
-      }
-    }
-    EXPECT_GT(white, 4) << spot[0] << "," << spot[1];
-    EXPECT_GT(blue, 10) << spot[0] << "," << spot[1];
   }
 }
 

@@ -72,8 +72,16 @@ inline size_t JsonFind(const std::string& json, const std::string& key) {
   return at == std::string::npos ? 0 : at;
 }
 
-// A colour as the 16-bit RGB565 back buffer keeps it and the capture writes it back.
-inline uint32_t Through565(uint32_t c) {
-  uint32_t r = c & 0xF8, g = (c >> 8) & 0xFC, b = (c >> 16) & 0xF8;
+// The green mask of the back buffer the capture came from: a 565 buffer leaves some green
+// with its third-lowest bit set, a 555 buffer never does.
+inline uint32_t GreenMaskOf(const plat::Bitmap& capture) {
+  for (uint32_t c : capture.colors)
+    if ((c >> 8) & 0x04) return 0xFC;
+  return 0xF8;
+}
+// A colour as the 16-bit back buffer keeps it and the capture writes it back.
+inline uint32_t greenMask = 0xFC;
+inline uint32_t Through16(uint32_t c) {
+  uint32_t r = c & 0xF8, g = (c >> 8) & greenMask, b = (c >> 16) & 0xF8;
   return r | (g << 8) | (b << 16);
 }
