@@ -148,7 +148,8 @@ int32_t CreateObject(int32_t width, int32_t height, int32_t placement) {
   o.placement = 2;
   o.width = static_cast<uint16_t>(width);
   o.height = static_cast<uint16_t>(height);
-  o.surface = plat::CreateSurface(o.width, o.height, PlacementCaps(placement));
+  // Made from the arguments themselves, so a negative size fails instead of wrapping.
+  o.surface = plat::CreateSurface(width, height, PlacementCaps(placement));
   if (!o.surface) return koSystem::ErrorBox("koDraw::CreateObject", kNoSprite, 0);
   ApplyNewObjectKey(slot);
   return slot;
