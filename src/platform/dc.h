@@ -38,7 +38,8 @@ struct Dc {
 
 // A context on s; false (and no context) while s is lost or missing.
 bool GetDC(Surface* s, Dc* dc);
-// Ends the drawing on the context's surface (counts as a write).
-void ReleaseDC(Dc* dc);
+// Ends the drawing on the context's surface (counts as a write); DD_OK, or
+// DDERR_INVALIDPARAMS for a context that holds no surface.
+int32_t ReleaseDC(Dc* dc);
 
 }  // namespace plat

@@ -11,6 +11,8 @@ constexpr int32_t DDERR_SURFACELOST = static_cast<int32_t>(0x887601C2u);
 constexpr int32_t DDERR_INVALIDRECT = static_cast<int32_t>(0x88760096u);
 constexpr int32_t DDERR_INVALIDPARAMS = static_cast<int32_t>(0x80070057u);
 constexpr int32_t DDERR_OUTOFMEMORY = static_cast<int32_t>(0x8007000Eu);
+constexpr int32_t DDERR_NOCOLORKEY = static_cast<int32_t>(0x887600D7u);
+constexpr int32_t DDERR_WASSTILLDRAWING = static_cast<int32_t>(0x8876021Cu);  // never answered here
 
 // Capability bits a surface is created with; only surfaces without SYSTEMMEMORY are lost.
 constexpr uint32_t DDSCAPS_OFFSCREENPLAIN = 0x40;
@@ -18,6 +20,8 @@ constexpr uint32_t DDSCAPS_PRIMARYSURFACE = 0x200;
 constexpr uint32_t DDSCAPS_SYSTEMMEMORY = 0x800;
 
 enum class PixelLayout : uint8_t { RGB565, RGB555 };
+
+struct KeyRuns;  // opaque spans of a keyed surface, kept by the blitter
 
 struct Rect {
   int32_t left, top, right, bottom;  // right and bottom exclusive
@@ -33,6 +37,7 @@ struct Surface {
   uint16_t key = 0;             // source colour key, in the surface's own layout
   bool lost = false;
   uint32_t writes = 0;          // bumped by every operation that may change pixels
+  KeyRuns* runs = nullptr;      // the blitter's cache; rebuilt when writes or key change
 };
 
 // Layout of surfaces created from now on; tests switch to RGB555 and back.
@@ -52,6 +57,7 @@ int32_t Lock(Surface* s, uint16_t** memory, int32_t* pitch);
 void Unlock(Surface* s);
 
 int32_t SetColorKey(Surface* s, uint16_t key);
+// DDERR_NOCOLORKEY when none was set.
 int32_t GetColorKey(const Surface* s, uint16_t* key);
 
 // src rectangle copied to (x, y) of dst, skipping pixels equal to src's key when keyed.

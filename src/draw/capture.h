@@ -1,0 +1,12 @@
+// Screen capture: the back buffer's top-left width x height written as a 24-bit BMP.
+#pragma once
+#include <cstdint>
+
+namespace koDraw {
+
+// name is relative to the program's folder; 1, or 0 when the back buffer cannot be locked.
+int32_t SaveBitmap(const char* name, int32_t width, int32_t height);
+// The capture hook the entry calls at the end of a run (a path as given on the command line).
+int32_t WriteCapture(const char* path);
+
+}  // namespace koDraw

@@ -1,0 +1,62 @@
+// The table of 512 numbered image objects: loading pictures into them, blank objects,
+// colour keys, release, and rebuilding them after their surfaces were lost.
+#pragma once
+#include <cstdint>
+
+#include "platform/surface.h"
+
+namespace koDraw {
+
+struct ImageObject {
+  plat::Surface* surface;
+  char name[32];      // source name (CP932); "*" for a blank object; empty = free slot
+  int32_t fromPack;   // 1 when read from an image pack
+  int32_t placement;  // placement used when rebuilt after loss; always recorded as 2
+  int32_t colorKey;   // 0x00BBGGRR, or -1 when keyed from the top-left pixel
+  uint16_t width, height;
+};
+
+constexpr int32_t kImageObjectCount = 512;
+constexpr int32_t kFirstUserObject = 4;  // 0 to 3 are the internal objects
+extern ImageObject imageObjects[kImageObjectCount];
+
+// Key chosen for every new object: keyColor, or its own top-left pixel while keyFromCorner.
+extern int32_t keyColor;
+extern int32_t keyFromCorner;
+
+// Object numbers; 0 after an error box.
+int32_t LoadObject(const char* name, int32_t placement);
+int32_t CreateObject(int32_t width, int32_t height, int32_t placement);
+int32_t SwapObject(const char* name, int32_t object, int32_t placement);
+void ReleaseObject(int32_t object);
+// Called by any drawing operation that was answered DDERR_SURFACELOST.
+void RestoreSurfaces();
+
+void SetKeyColor(int32_t color);
+void SetKeyFromCorner();
+int32_t SetObjectKeyColor(int32_t object, int32_t color);
+int32_t SetObjectKeyFromCorner(int32_t object);
+int32_t CopyColorKey(int32_t destination, int32_t source);
+
+// The object's surface, or nullptr for a number out of range or a slot without one.
+plat::Surface* ObjectSurface(int32_t object);
+// Whole-surface locks for the software blitters: 1 with memory and pitch (bytes), else 0.
+int32_t LockObject(int32_t object, uint16_t** memory, int32_t* pitch);
+void UnlockObject(int32_t object);
+
+// Helpers shared with the screen set-up and the pack reader.
+// Capabilities a placement asks for: 2 = plain off-screen, anything else system memory.
+uint32_t PlacementCaps(int32_t placement);
+// Reads a BMP at path into a new surface of its exact size; nullptr when unreadable.
+plat::Surface* loadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
+                                 int32_t placement);
+// The surface's own pixel value for a colour 0x00BBGGRR, or its top-left pixel for -1;
+// 0xFFFFFFFF when the surface cannot be locked.
+uint32_t surfaceColorValue(plat::Surface* surface, int32_t color);
+int32_t applyColorKey(plat::Surface* surface, int32_t color);
+// The key every new object gets (keyFromCorner, else keyColor), recorded in the slot.
+void ApplyNewObjectKey(int32_t object);
+// Slot to its free state (no surface, empty name, fromPack 0, placement 2, key 0, size 0).
+void ResetSlot(int32_t object);
+
+}  // namespace koDraw

@@ -1,0 +1,37 @@
+// The back buffer's pixel layout as the blitters see it, and the lookup tables built from it
+// once per screen set-up for the software effect blitters and the capture.
+#pragma once
+#include <cstdint>
+
+namespace koDraw {
+
+struct PixelFormat {
+  uint32_t redMask, greenMask, blueMask;
+  uint16_t redShift, greenShift, blueShift;
+  uint32_t redMax, greenMax, blueMax;
+  uint16_t red5Shift, green5Shift, blue5Shift;
+  uint32_t halfMask;   // clears the bits a one-bit right shift moves across channels
+  uint32_t halfMask2;  // the same for two pixels held in one 32-bit word
+  uint32_t whitePixel;
+};
+
+extern PixelFormat pixelFormat;
+// 1 when stretched blits go through the surface stretch (always so here).
+extern int32_t stretchSupported;
+
+// Effect tables; channel index 0 red, 1 green, 2 blue; "placed" values sit in the top five
+// bits of their channel. All but sineTable stay zero unless the desktop reports 16 bits.
+extern int32_t sineTable[450];                   // trunc(sin(i degrees) * 360)
+extern uint8_t pixelComponents[65536][3];        // 5-bit r, g, b of a 16-bit pixel
+extern uint16_t crossFadeTable[3][32][32][32];   // max(b-a,0) + max(c+a-31,0), placed
+extern uint16_t fadeAddTable[3][32][32][32];     // min(max(b-a,0) + c, 31), placed
+extern uint16_t subtractTable[3][32][32];        // max(b-c, 0), placed
+extern uint16_t greyTable[94];                   // s / 3
+extern uint8_t noiseTable[10000];                // rand() % 3, in index order
+
+// Called by the screen set-up with the back buffer's channel masks.
+void derivePixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
+// Called by the screen set-up after derivePixelFormat; draws 10000 numbers from rand().
+void buildEffectTables(int32_t desktopBits);
+
+}  // namespace koDraw

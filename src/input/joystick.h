@@ -1,0 +1,38 @@
+// Two joysticks read anew on every call: raw axes, three-way directions, an eight-way keypad
+// direction, button edge states, button pressure ramps and an emulated analog stick.
+#pragma once
+#include <cstdint>
+
+namespace koSystem {
+
+struct JoyState {
+  float analogX = 0;
+  float analogY = 0;
+  float analogSpeed = 0;
+  float buttonRamp[4] = {};
+  float rampRate = 0;
+  int32_t buttonState[4] = {};
+};
+
+extern int32_t joyCentreX[2];
+extern int32_t joyCentreY[2];
+extern JoyState joyState[2];
+
+void InitJoystick();
+void CalibrateJoystick();
+void ResetJoystick();
+void SetJoySpeeds(int joy, float analogSpeed, float rampRate);
+void GetJoyCentre(int joy, int* x, int* y);
+
+int JoyButton(int joy, int n);
+void JoyButtons(int joy, int* b1, int* b2, int* b3, int* b4);
+int JoyButtonState(int joy, int n);
+void JoyButtonStates(int joy, int* s1, int* s2, int* s3, int* s4);
+int JoyButtonRamp(int joy, int n);
+void JoyButtonRamps(int joy, int* r1, int* r2, int* r3, int* r4);
+void JoyPosition(int joy, int* x, int* y);
+void JoyDirection(int joy, int* dx, int* dy);
+int JoyPad(int joy);
+void JoyAnalog(int joy, int* x, int* y);
+
+}  // namespace koSystem

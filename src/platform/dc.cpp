@@ -1,0 +1,22 @@
+// Drawing contexts on surfaces: a context starts with GDI's defaults each time it is taken
+// and is refused while its surface is lost. The drawing itself is in platform/raster.
+#include "platform/dc.h"
+
+namespace plat {
+
+bool GetDC(Surface* s, Dc* dc) {
+  if (!dc) return false;
+  *dc = Dc{};
+  if (!s || s->lost) return false;
+  dc->surface = s;
+  return true;
+}
+
+int32_t ReleaseDC(Dc* dc) {
+  if (!dc || !dc->surface) return DDERR_INVALIDPARAMS;
+  dc->surface->writes++;
+  dc->surface = nullptr;
+  return DD_OK;
+}
+
+}  // namespace plat

@@ -1,0 +1,31 @@
+// MIDI playback in place of the MCI sequencer: a synthesiser and MIDI file player rendered into
+// the mixer, driven by a small interpreter of the MCI command strings the sound module sends.
+// The end of a piece played with "notify" is posted to the window as MM_MCINOTIFY.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+constexpr uint32_t MM_MCINOTIFY = 0x3B9;
+constexpr uint32_t MCI_NOTIFY_SUCCESSFUL = 1;
+constexpr uint32_t MCI_NOTIFY_SUPERSEDED = 2;
+constexpr uint32_t MCI_NOTIFY_ABORTED = 4;
+constexpr uint32_t MCI_NOTIFY_FAILURE = 8;
+
+constexpr uint32_t MCIERR_UNRECOGNIZED_COMMAND = 261;
+constexpr uint32_t MCIERR_HARDWARE = 262;
+constexpr uint32_t MCIERR_INVALID_DEVICE_NAME = 263;
+constexpr uint32_t MCIERR_FILE_NOT_FOUND = 275;
+constexpr uint32_t MCIERR_DUPLICATE_ALIAS = 289;
+
+// The soundfont to use instead of searching; set before the first open (nullptr = search:
+// $KO_SOUNDFONT, then /usr/share/sounds/sf2).
+void MidiSetSoundFont(const char* path);
+// Runs one command string (CP932; paths with "\"); the reply, if any, goes into `reply`.
+// 0 on success, else an MCIERR_ code.
+uint32_t mciSendString(const char* command, char* reply, uint32_t replySize);
+// Called from the message pump on the main thread: posts the notification of a piece that
+// has ended. Registered with the pump when the first piece opens.
+void MidiPump();
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+// The sound device, its playback format and the table of 70 sound objects with up to 10 mix
+// channels each: start-up, release, restore and the system sound. Loaders and playback
+// (wave.h, pack.h, stream.h, playback.h) work on the table declared here.
+#pragma once
+#include <cstdint>
+
+#include "platform/audio.h"
+
+namespace koSound {
+
+constexpr int kSoundObjects = 70;
+constexpr int kMaxMix = 10;
+
+// Streaming state of one object; dataSize is non-zero only for a streamed sound.
+struct StreamInfo {
+  uint32_t dataStart = 0;
+  uint32_t loopPos = 0;
+  uint32_t readPos = 0;
+  uint32_t dataSize = 0;
+  uint32_t bytesRead = 0;
+  uint32_t lastBlockStart = 0;
+  uint32_t writePos = 0;
+  uint32_t halfSize = 0;
+  uint32_t ringSize = 0;
+  uint32_t wrapMark = 0xFFFFFFFFu;
+  uint32_t lastPlay = 0;
+  uint8_t endCountdown = 0;
+  char streamPackPath[259] = {};
+};
+
+struct SoundObject {
+  int used = 0;
+  char name[31] = {};
+  int fromPack = 0;
+  int mixCount = 1;
+  plat::SoundBuffer buffers[kMaxMix] = {};
+  int volume[kMaxMix] = {};
+  uint32_t frequency[kMaxMix] = {};
+  int pan[kMaxMix] = {};
+  int baseFrequency = 0;
+  int nextChannel = 0;
+  int looping = 0;
+  uint32_t savedPosition[kMaxMix] = {};
+  int echoStep = -1;
+  float echoTimer = 0;
+  float echoPan = 0;
+  int echoPanDir = 1;
+  int echoLooping = 0;
+  StreamInfo stream;
+};
+
+extern int soundReady;
+extern int soundReloading;
+extern int reloadSlot;
+extern char soundPackPath[256];
+extern SoundObject soundObjects[kSoundObjects];
+
+// The sound start-up the screen set-up runs: creates the device (opened once for the whole
+// run; 1 on success, 0 silently without one), then empties every slot.
+int Init();
+// Stops and frees every buffer and the device; slot descriptions stay for Restore.
+void Release();
+// Re-creates every used object from its file, pack or stream with its stored settings.
+void Restore();
+void ReleaseObject(int number);
+void SetPackFile(const char* name);
+int SelectFormat(int channels, int rate, int bits);
+void PlaySystemSound(const char* fileName);
+// The platform's simple beep (the error box's).
+void Beep();
+
+// For the loaders: the slot a load fills (reloadSlot while reloading, else the lowest empty
+// one), or -1 after the box "オブジェクト数が多過ぎます" with `location`.
+int TakeSlot(const char* location);
+// For the loaders: fills channels 0..mixCount-1 of `slot` with buffers holding `data`
+// (fresh settings, or the stored ones while reloading); 0 after the box
+// "サウンドバッファが生成できません" with `location`.
+int MakeChannels(int slot, const char* location, const void* format, uint32_t formatSize,
+                 const void* data, uint32_t dataSize, uint32_t flags);
+
+}  // namespace koSound

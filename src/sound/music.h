@@ -1,0 +1,24 @@
+// MIDI music through the MCI command strings, one piece at a time under the alias midi,
+// looping or played once and closed; the end arrives as the MCI notification.
+#pragma once
+#include <cstdint>
+
+namespace koSound {
+
+extern int midiOpen;
+extern int midiLoop;
+extern int midiEnded;
+
+int InitMidi();
+// The play command's MCI result (0 on success).
+int PlayMidi(const char* fileName, int loop);
+void StopMidi();
+int CloseMidi();
+void EndMidiLoop();
+// Restarts or closes the piece that has ended; sets midiEnded.
+void MidiEnded();
+// The window procedure's MM_MCINOTIFY case: with MCI_NOTIFY_SUCCESSFUL, an open piece and a
+// "status midi mode" reply beginning "st", runs MidiEnded.
+void MidiNotify(uintptr_t wParam, intptr_t lParam);
+
+}  // namespace koSound

@@ -1,0 +1,18 @@
+// RIFF WAVE reading and sound objects loaded from WAVE files.
+#pragma once
+#include <cstdint>
+
+namespace koSound {
+
+// Reads a WAVE file: 0 on success with `format` (WAVEFORMATEX layout, at least 18 bytes) and
+// `data` newly allocated with new[] (the caller deletes both); 1 on failure with both none.
+int ReadWaveFile(const char* path, uint8_t** format, uint32_t* formatSize, uint8_t** data,
+                 uint32_t* dataSize);
+// The same reader over a file image in memory (the pack builder and the fuzz target use it).
+int ReadWaveMemory(const uint8_t* file, uint32_t fileSize, uint8_t** format, uint32_t* formatSize,
+                   uint8_t** data, uint32_t* dataSize);
+// Loads `name` (relative to the executable folder) into the lowest empty slot with |mix|
+// channels; mix >= 2 can echo. Object number, or -1 after an error box.
+int LoadObject(const char* name, int mix);
+
+}  // namespace koSound
