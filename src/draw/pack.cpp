@@ -46,6 +46,7 @@ static FILE* OpenEntry(const char* location, const char* name, PackEntry* e) {
     koSystem::ErrorBox(location, "パックファイル名が指定されていません", 0);
     return nullptr;
   }
+  UseSmallPackBuffer(f);
   // A name that cannot fit an object's name field can match nothing the table can record.
   char key[kPackNameMax + 1] = {};
   bool fits = strlen(name) <= 31;

@@ -36,6 +36,8 @@ int WritePackEntry(FILE* f, uint16_t width, uint16_t height, const char* name,
   return ok;
 }
 
+void UseSmallPackBuffer(FILE* f) { setvbuf(f, nullptr, _IOFBF, 4 + kPackNameMax + 1 + 124); }
+
 long PackFileSize(FILE* f) {
   long here = ftell(f);
   if (here < 0 || fseek(f, 0, SEEK_END) != 0) return -1;

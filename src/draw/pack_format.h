@@ -37,6 +37,10 @@ int ReadPackEntryHeader(FILE* f, long fileSize, PackEntry* e);
 // pack is damaged before it.
 int FindPackEntry(FILE* f, const char* key, PackEntry* e);
 
+// A small stdio buffer for a pack about to be searched: each seek past an entry then reads
+// only the next header's neighbourhood, not a whole default-sized block. Call right after fopen.
+void UseSmallPackBuffer(FILE* f);
+
 // Size of an open file, or -1.
 long PackFileSize(FILE* f);
 
