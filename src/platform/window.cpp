@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/input.h"
+#include "platform/present.h"
 
 namespace plat {
 
@@ -101,9 +102,16 @@ static void translate(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
+      // F11 switches between the window and full screen here and never reaches the
+      // window procedure; the library keeps seeing its own screen size.
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        if (!e.key.repeat) ToggleFullScreen();
+        break;
+      }
       translateKey(e.key, true);
       break;
     case SDL_KEYUP:
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11) break;
       translateKey(e.key, false);
       break;
     case SDL_MOUSEMOTION: {

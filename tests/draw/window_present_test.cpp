@@ -80,6 +80,29 @@ TEST_F(WindowPresent, ViewportFollowsResizesAndFullScreen) {
   EXPECT_EQ(koSystem::fullScreen, before);
 }
 
+TEST_F(WindowPresent, F11NeverReachesTheWindowProcedure) {
+  constexpr int32_t kF11 = 0x7A;
+  plat::ClearMessageQueue();
+  plat::InjectKey(kF11, 1);
+  plat::InjectKey(kF11, 0);
+  EXPECT_TRUE(plat::PresentFullScreen());
+  plat::Msg msg;
+  while (plat::PeekMessage(&msg)) {
+    bool key = msg.message >= plat::WM_KEYDOWN && msg.message <= plat::WM_SYSKEYUP;
+    EXPECT_FALSE(key && msg.wParam == kF11) << msg.message;
+  }
+  plat::InjectKey(kF11, 1);
+  plat::InjectKey(kF11, 0);
+  EXPECT_FALSE(plat::PresentFullScreen());
+  // Other keys still arrive.
+  plat::InjectKey('A', 1);
+  bool seen = false;
+  while (plat::PeekMessage(&msg)) seen |= msg.message == plat::WM_KEYDOWN && msg.wParam == 'A';
+  EXPECT_TRUE(seen);
+  plat::InjectKey('A', 0);
+  plat::ClearMessageQueue();
+}
+
 TEST_F(WindowPresent, VsyncOnlyWhileTheWaitIsOn) {
   uint32_t shown = plat::PresentedFrames();
   for (int i = 0; i < 100; i++) plat::PresentFrame(frame, false);
