@@ -117,3 +117,24 @@ TEST_F(WindowPresent, VsyncOnlyWhileTheWaitIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowPresent, CursorClipFollowsTheScale) {
+  SDL_SetWindowSize(plat::SdlWindow(), 1600, 1200);
+  SDL_PumpEvents();
+  plat::PresentFrame(frame, false);
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(plat::SdlWindow(), &wx, &wy);
+  const int32_t rect[4] = {wx + 100, wy + 50, wx + 500, wy + 350};
+  ASSERT_EQ(plat::ClipCursor(rect), 1);
+  const SDL_Rect* got = SDL_GetWindowMouseRect(plat::SdlWindow());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->x, 200);
+  EXPECT_EQ(got->y, 100);
+  EXPECT_EQ(got->w, 800);
+  EXPECT_EQ(got->h, 600);
+  plat::ClipCursor(nullptr);
+}
+
+}  // namespace
