@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/pack.h"
 #include "draw/screen.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
@@ -199,7 +200,10 @@ void RestoreSurfaces() {
     SetKeyColor(o.colorKey);
     char name[32];
     std::memcpy(name, o.name, sizeof name);
-    SwapObject(name, i, o.placement);
+    if (o.fromPack == 1)
+      SwapPack(name, i, o.placement);
+    else
+      SwapObject(name, i, o.placement);
   }
 }
 
