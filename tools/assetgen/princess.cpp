@@ -113,8 +113,8 @@ Image Body(View v, const Pose& p) {
   if (v == kBack || v == kBack34) {
     // Hair falls down her back.
     double bx = v == kBack ? 24 : 23;
-    Poly(im, {{bx - 8, 12 + oy}, {bx + 8, 12 + oy}, {bx + 6.5, 27 + oy}, {bx + 3, 29.5 + oy},
-              {bx - 3, 29.5 + oy}, {bx - 6.5, 27 + oy}},
+    Poly(im, {{bx - 7, 12 + oy}, {bx + 7, 12 + oy}, {bx + 5.5, 26 + oy}, {bx + 2.5, 28.5 + oy},
+              {bx, 27 + oy}, {bx - 2.5, 28.5 + oy}, {bx - 5.5, 26 + oy}},
          kHair);
     Line(im, {bx - 2, 16 + oy}, {bx - 3, 27 + oy}, kHair.shade);
     Line(im, {bx + 2, 16 + oy}, {bx + 3, 27 + oy}, kHair.shade);
