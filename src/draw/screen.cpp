@@ -11,6 +11,7 @@
 #include "draw/objects.h"
 #include "draw/pixelformat.h"
 #include "draw/present.h"
+#include "draw/text.h"
 #include "platform/present.h"
 #include "system/errors.h"
 #include "system/options.h"
@@ -132,6 +133,7 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
   koSystem::captureWriter = WriteCapture;
 
   koSystem::ResetSystemState();
+  InitFont();
   if (koSystem::cursorClipEnabled) koSystem::ClipCursorToScreen();
   return 1;
 }

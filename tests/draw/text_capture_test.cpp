@@ -1,12 +1,12 @@
 // The game's texts drawn with Printf show real glyphs; the frame is kept in the build
-// folder as a picture to look at (text_capture.ppm).
+// folder as a picture to look at (text_capture.bmp).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "draw/capture.h"
 #include "text_support.h"
 
 namespace {
@@ -19,21 +19,6 @@ std::vector<uint16_t> Drawn(const char* text) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 16; ++x) px.push_back(TextScreen::At(s, x, y));
   return px;
-}
-
-void WritePpm(const char* path) {
-  FILE* f = fopen(path, "wb");
-  if (!f) return;
-  const plat::Surface* s = koDraw::backBuffer;
-  fprintf(f, "P6\n%d %d\n255\n", s->width, s->height);
-  for (int y = 0; y < s->height; ++y)
-    for (int x = 0; x < s->width; ++x) {
-      uint32_t c = plat::PixelToColor(TextScreen::At(s, x, y), s->layout);
-      unsigned char rgb[3] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                              static_cast<unsigned char>(c >> 16)};
-      fwrite(rgb, 1, 3, f);
-    }
-  fclose(f);
 }
 
 TEST(TextCapture, GameTextsShowRealGlyphs) {
@@ -56,7 +41,8 @@ TEST(TextCapture, GameTextsShowRealGlyphs) {
   koDraw::Printf(10, 10, "%s", lines[0]);
   koDraw::Printf(10, 30, "%s", lines[1]);
   koDraw::Printf(200, 10, "%d", 42);
-  WritePpm(KO_BUILD_DIR "/text_capture.ppm");
+  koDraw::buildEffectTables(16);  // the capture reads the channels from these tables
+  EXPECT_EQ(koDraw::WriteCapture(KO_BUILD_DIR "/text_capture.bmp"), 1);
 }
 
 }  // namespace

@@ -80,6 +80,29 @@ TEST_F(WindowPresent, ViewportFollowsResizesAndFullScreen) {
   EXPECT_EQ(koSystem::fullScreen, before);
 }
 
+TEST_F(WindowPresent, F11NeverReachesTheWindowProcedure) {
+  constexpr int32_t kF11 = 0x7A;
+  plat::ClearMessageQueue();
+  plat::InjectKey(kF11, 1);
+  plat::InjectKey(kF11, 0);
+  EXPECT_TRUE(plat::PresentFullScreen());
+  plat::Msg msg;
+  while (plat::PeekMessage(&msg)) {
+    bool key = msg.message >= plat::WM_KEYDOWN && msg.message <= plat::WM_SYSKEYUP;
+    EXPECT_FALSE(key && msg.wParam == kF11) << msg.message;
+  }
+  plat::InjectKey(kF11, 1);
+  plat::InjectKey(kF11, 0);
+  EXPECT_FALSE(plat::PresentFullScreen());
+  // Other keys still arrive.
+  plat::InjectKey('A', 1);
+  bool seen = false;
+  while (plat::PeekMessage(&msg)) seen |= msg.message == plat::WM_KEYDOWN && msg.wParam == 'A';
+  EXPECT_TRUE(seen);
+  plat::InjectKey('A', 0);
+  plat::ClearMessageQueue();
+}
+
 TEST_F(WindowPresent, VsyncOnlyWhileTheWaitIsOn) {
   uint32_t shown = plat::PresentedFrames();
   for (int i = 0; i < 100; i++) plat::PresentFrame(frame, false);
@@ -91,6 +114,41 @@ TEST_F(WindowPresent, VsyncOnlyWhileTheWaitIsOn) {
   EXPECT_TRUE(plat::PresentVSync() || plat::PresentRefreshSleeps() == 1u);
   plat::PresentFrame(frame, false);
   EXPECT_FALSE(plat::PresentVSync());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowPresent, DeviceResetRemakesOnlyTheTexture) {
+  plat::PresentFrame(frame, false);
+  uint32_t made = plat::PresentTexturesMade();
+  SDL_Event e = {};
+  e.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&e);
+  plat::PresentFrame(frame, false);
+  EXPECT_EQ(plat::PresentTexturesMade(), made + 1);
+  EXPECT_FALSE(plat::IsLost(frame));
+  plat::PresentFrame(frame, false);
+  EXPECT_EQ(plat::PresentTexturesMade(), made + 1);
+  SDL_FlushEvent(SDL_RENDER_TARGETS_RESET);
+}
+
+TEST_F(WindowPresent, CursorClipFollowsTheScale) {
+  SDL_SetWindowSize(plat::SdlWindow(), 1600, 1200);
+  SDL_PumpEvents();
+  plat::PresentFrame(frame, false);
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(plat::SdlWindow(), &wx, &wy);
+  const int32_t rect[4] = {wx + 100, wy + 50, wx + 500, wy + 350};
+  ASSERT_EQ(plat::ClipCursor(rect), 1);
+  const SDL_Rect* got = SDL_GetWindowMouseRect(plat::SdlWindow());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->x, 200);
+  EXPECT_EQ(got->y, 100);
+  EXPECT_EQ(got->w, 800);
+  EXPECT_EQ(got->h, 600);
+  plat::ClipCursor(nullptr);
 }
 
 }  // namespace

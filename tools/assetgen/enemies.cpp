@@ -195,11 +195,9 @@ Image Knocked(Image upright, bool other) {
       SetPixel(out, x, y, GetPixel(upright, x, sy));
     }
   if (other) out = MirrorX(out);
-  const Ramp star{0xFFFFE0u, 0xFFE040u, 0xD09820u, 0x805010u};
   for (int i = 0; i < 3; ++i) {
     double a = i * 2.1 + (other ? 1.0 : 0.0);
-    double sx = 12 + std::cos(a) * 6, sy = 6 + std::sin(a) * 2;
-    Poly(out, {{sx, sy - 1.8}, {sx + 1.8, sy}, {sx, sy + 1.8}, {sx - 1.8, sy}}, star);
+    Sparkle(out, static_cast<int>(12 + std::cos(a) * 7), static_cast<int>(7 + std::sin(a) * 2));
   }
   return out;
 }

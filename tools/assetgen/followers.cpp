@@ -64,8 +64,8 @@ Image Chibi(int who, View v, double walk, int bob, Face face) {
     Ellipse(im, cx - 2.6 * walk, 24.5, 2.2, 1.5, kBoot);
     Ellipse(im, cx + 2.6 * walk, 24.5, 2.2, 1.5, kBoot);
   } else {
-    Ellipse(im, cx - 2.6, 24.5 + 1.2 * walk, 2.0, 1.5, kBoot);
-    Ellipse(im, cx + 2.6, 24.5 - 1.2 * walk, 2.0, 1.5, kBoot);
+    Ellipse(im, cx - 2.6, 24.2 + 0.7 * walk, 2.0, 1.5, kBoot);
+    Ellipse(im, cx + 2.6, 24.2 - 0.7 * walk, 2.0, 1.5, kBoot);
   }
   double armSwing = 1.1 * walk;
   if (who == 0) {
@@ -167,11 +167,7 @@ Image Oriented(int who, int row, double walk, int bob, Face face) {
 }
 
 void Stars(Image& im, int x, int y) {
-  const Ramp star{0xFFFFE0u, 0xFFE040u, 0xD09820u, 0x805010u};
-  for (int i = 0; i < 3; ++i) {
-    double sx = x + i * 5 - 5, sy = y + (i == 1 ? -2 : 0);
-    Poly(im, {{sx, sy - 1.8}, {sx + 1.8, sy}, {sx, sy + 1.8}, {sx - 1.8, sy}}, star);
-  }
+  for (int i = 0; i < 3; ++i) Sparkle(im, x + i * 6 - 6, y + (i == 1 ? -2 : 0));
 }
 
 // Streaks behind a flying body, pointing away from its flight.

@@ -2,6 +2,7 @@
 #include "paint.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace assetgen {
@@ -125,6 +126,15 @@ void Line(Image& im, Pt a, Pt b, uint32_t c) {
     double t = n > 1 ? static_cast<double>(i) / (n - 1) : 0;
     SetPixel(im, static_cast<int>(std::floor(a.x + dx * t)), static_cast<int>(std::floor(a.y + dy * t)), c);
   }
+}
+
+void Sparkle(Image& im, int x, int y) {
+  const uint32_t rim = 0xC07818u, gold = 0xFFD83Cu;
+  for (int d = -2; d <= 2; ++d) {
+    SetPixel(im, x + d, y, std::abs(d) == 2 ? rim : gold);
+    SetPixel(im, x, y + d, std::abs(d) == 2 ? rim : gold);
+  }
+  SetPixel(im, x, y, 0xFFFFF0u);
 }
 
 void Silhouette(Image& im, uint32_t c) {

@@ -30,6 +30,8 @@ void FlatEllipse(Image& im, double cx, double cy, double rx, double ry, uint32_t
 void Dot(Image& im, int x, int y, uint32_t c);
 void Line(Image& im, Pt a, Pt b, uint32_t c);
 
+// A small yellow star, as circles over a dizzy head.
+void Sparkle(Image& im, int x, int y);
 // Turns painted pixels that touch empty space into the silhouette colour.
 void Silhouette(Image& im, uint32_t c);
 // Nearest-neighbour rotation about the canvas centre, in radians (screen convention), with

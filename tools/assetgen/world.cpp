@@ -118,10 +118,10 @@ uint32_t FloorAt(int x, int y) {
   // Square slabs of 8 with a mortar line and a lit upper-left edge.
   int lx = x % 8, ly = y % 8;
   int slab = static_cast<int>(Hash(x / 8, y / 8, 5) % 3);
-  uint32_t base = slab == 0 ? 0xC8C0C8u : slab == 1 ? 0xBCB4C0u : 0xD0C8CCu;
-  if (lx == 7 || ly == 7) return 0x7C7088u;
+  uint32_t base = slab == 0 ? 0xD8C4A4u : slab == 1 ? 0xCCB494u : 0xE0CCACu;
+  if (lx == 7 || ly == 7) return 0x8C7458u;
   if (lx == 0 || ly == 0) return Mix(base, 0xFFFFFFu, 0.35);
-  if (lx == 6 || ly == 6) return Mix(base, 0x504060u, 0.2);
+  if (lx == 6 || ly == 6) return Mix(base, 0x604030u, 0.2);
   return base;
 }
 
