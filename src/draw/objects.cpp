@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/pack.h"
 #include "draw/screen.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
@@ -148,7 +149,8 @@ int32_t CreateObject(int32_t width, int32_t height, int32_t placement) {
   o.placement = 2;
   o.width = static_cast<uint16_t>(width);
   o.height = static_cast<uint16_t>(height);
-  o.surface = plat::CreateSurface(o.width, o.height, PlacementCaps(placement));
+  // Made from the arguments themselves, so a negative size fails instead of wrapping.
+  o.surface = plat::CreateSurface(width, height, PlacementCaps(placement));
   if (!o.surface) return koSystem::ErrorBox("koDraw::CreateObject", kNoSprite, 0);
   ApplyNewObjectKey(slot);
   return slot;
@@ -198,7 +200,10 @@ void RestoreSurfaces() {
     SetKeyColor(o.colorKey);
     char name[32];
     std::memcpy(name, o.name, sizeof name);
-    SwapObject(name, i, o.placement);
+    if (o.fromPack == 1)
+      SwapPack(name, i, o.placement);
+    else
+      SwapObject(name, i, o.placement);
   }
 }
 

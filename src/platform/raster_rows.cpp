@@ -110,11 +110,13 @@ void KeyRows(uint16_t* dst, int32_t dstPitch, const uint16_t* src, int32_t srcPi
 
 struct Span {
   uint16_t start, length;  // widths are at most 32768 (platform/surface)
+  uint32_t packedAt;       // where its pixels start in KeyRuns::packed
 };
 
-// The opaque spans of every row for one state of the surface (its write count and key).
-// A state is trusted only once a second keyed blit has seen it unchanged, so a picture
-// redrawn before every blit never pays for a table.
+// The opaque spans of every row, and their pixels packed back to back, for one state of
+// the surface (its write count and key). A state is trusted only once a second keyed blit
+// has seen it unchanged, so a picture redrawn before every blit never pays for a table,
+// and never while the surface is locked or has a drawing context open.
 struct KeyRuns {
   uint32_t writes = 0;
   uint16_t key = 0;
@@ -124,11 +126,13 @@ struct KeyRuns {
   bool seen = false;
   std::vector<uint32_t> rowStart;  // height + 1 offsets into spans
   std::vector<Span> spans;
+  std::vector<uint16_t> packed;  // the opaque pixels of every row, back to back
 };
 
 static void BuildRuns(const Surface* src, KeyRuns* runs) {
   runs->rowStart.resize(size_t(src->height) + 1);
   runs->spans.clear();
+  runs->packed.clear();
   const uint16_t key = src->key;
   for (int32_t y = 0; y < src->height; y++) {
     runs->rowStart[y] = uint32_t(runs->spans.size());
@@ -138,7 +142,11 @@ static void BuildRuns(const Surface* src, KeyRuns* runs) {
       while (x < w && s[x] == key) x++;
       int32_t start = x;
       while (x < w && s[x] != key) x++;
-      if (x > start) runs->spans.push_back(Span{uint16_t(start), uint16_t(x - start)});
+      if (x > start) {
+        runs->spans.push_back(Span{uint16_t(start), uint16_t(x - start),
+                                   uint32_t(runs->packed.size())});
+        runs->packed.insert(runs->packed.end(), s + start, s + x);
+      }
     }
   }
   runs->rowStart[src->height] = uint32_t(runs->spans.size());
@@ -153,7 +161,7 @@ static inline __attribute__((always_inline)) void CopySpan(uint16_t* d, const ui
   auto* db = reinterpret_cast<uint8_t*>(d);
   auto* sb = reinterpret_cast<const uint8_t*>(s);
   if (bytes >= 32) {
-    if (bytes > 256) {
+    if (bytes > 2048) {  // long spans: the library's copy is as good
       std::memcpy(db, sb, bytes);
       return;
     }
@@ -192,13 +200,13 @@ static void SpanRows(uint16_t* dst, int32_t dstPitch, const Surface* src, const 
   const uint32_t* rowStart = runs->rowStart.data() + sy;
   const int32_t end = sx + w;
   const bool whole = sx == 0 && w == src->width;
+  const uint16_t* packed = runs->packed.data();
   for (int32_t y = 0; y < h; y++) {
-    const uint16_t* s = RowAt(src->pixels, src->pitch, sy + y);
     uint16_t* d = RowAt(dst, dstPitch, y) - sx;  // indexed by source column
     const Span* p = spans + rowStart[y];
     const Span* e = spans + rowStart[y + 1];
     if (whole) {
-      for (; p < e; p++) CopySpan(d + p->start, s + p->start, p->length);
+      for (; p < e; p++) CopySpan(d + p->start, packed + p->packedAt, p->length);
       continue;
     }
     if (e - p > 8)
@@ -208,7 +216,7 @@ static void SpanRows(uint16_t* dst, int32_t dstPitch, const Surface* src, const 
     for (; p < e && p->start < end; p++) {
       int32_t a = std::max<int32_t>(p->start, sx);
       int32_t b = std::min<int32_t>(p->start + p->length, end);
-      CopySpan(d + a, s + a, size_t(b - a));
+      CopySpan(d + a, packed + p->packedAt + (a - p->start), size_t(b - a));
     }
   }
 }
@@ -217,6 +225,11 @@ void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t
                           int32_t w, int32_t h) {
   KeyRuns* runs = src->runs;
   if (!runs) runs = src->runs = new KeyRuns;
+  if (src->busy > 0) {
+    runs->seen = false;
+    KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h, src->key);
+    return;
+  }
   if (!(runs->valid && runs->writes == src->writes && runs->key == src->key)) {
     if (!(runs->seen && runs->seenWrites == src->writes && runs->seenKey == src->key)) {
       runs->seen = true;

@@ -107,6 +107,8 @@ TEST_F(Objects, UnreadablePictureKeepsTheSlotReserved) {
   EXPECT_EQ(CreateObject(0, 4, 2), 0);
   EXPECT_EQ(LastError(), Box("koDraw::CreateObject", "スプライトを作成できません"));
   EXPECT_STREQ(imageObjects[6].name, "*");
+  EXPECT_EQ(CreateObject(-1, -1, 2), 0);
+  EXPECT_EQ(imageObjects[7].surface, nullptr);
 }
 
 TEST_F(Objects, KeysFromColourOrCorner) {

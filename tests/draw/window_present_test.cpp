@@ -117,3 +117,38 @@ TEST_F(WindowPresent, VsyncOnlyWhileTheWaitIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowPresent, DeviceResetRemakesOnlyTheTexture) {
+  plat::PresentFrame(frame, false);
+  uint32_t made = plat::PresentTexturesMade();
+  SDL_Event e = {};
+  e.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&e);
+  plat::PresentFrame(frame, false);
+  EXPECT_EQ(plat::PresentTexturesMade(), made + 1);
+  EXPECT_FALSE(plat::IsLost(frame));
+  plat::PresentFrame(frame, false);
+  EXPECT_EQ(plat::PresentTexturesMade(), made + 1);
+  SDL_FlushEvent(SDL_RENDER_TARGETS_RESET);
+}
+
+TEST_F(WindowPresent, CursorClipFollowsTheScale) {
+  SDL_SetWindowSize(plat::SdlWindow(), 1600, 1200);
+  SDL_PumpEvents();
+  plat::PresentFrame(frame, false);
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(plat::SdlWindow(), &wx, &wy);
+  const int32_t rect[4] = {wx + 100, wy + 50, wx + 500, wy + 350};
+  ASSERT_EQ(plat::ClipCursor(rect), 1);
+  const SDL_Rect* got = SDL_GetWindowMouseRect(plat::SdlWindow());
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->x, 200);
+  EXPECT_EQ(got->y, 100);
+  EXPECT_EQ(got->w, 800);
+  EXPECT_EQ(got->h, 600);
+  plat::ClipCursor(nullptr);
+}
+
+}  // namespace

@@ -171,16 +171,19 @@ TEST(XvfbWindow, ShowsThePresentedScene) {
     _exit(127);
   }
   ASSERT_GT(child, 0);
-  for (int i = 0; i < 200 && !Exists(ready); i++) {
+  // Font listing and the first X connection can be slow under the sanitizers.
+  int status = 0;
+  bool exited = false;
+  for (int i = 0; i < 600 && !Exists(ready) && !exited; i++) {
     usleep(50000);
+    exited = waitpid(child, &status, WNOHANG) == child;
   }
   bool shown = Exists(ready);
 
   Xwd fb;
   bool loaded = shown && fb.Load(dir + "/Xvfb_screen0");
   std::remove(ready.c_str());
-  int status = 0;
-  waitpid(child, &status, 0);
+  if (!exited) waitpid(child, &status, 0);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   std::remove((dir + "/Xvfb_screen0").c_str());

@@ -165,6 +165,33 @@ TEST(BltFast, KeyedCopySeesLaterWritesAndKeyChanges) {
   EXPECT_EQ(At(dst, 40, 2), 0x2222);
 }
 
+TEST(BltFast, KeyedCopyFromASurfaceBeingDrawnSeesEveryChange) {
+  // Pixels written while a lock or a drawing context is open are not yet counted as
+  // writes; keyed copies taken meanwhile must still show them.
+  Surfaces ss;
+  Surface* src = ss.Make(16, 2);
+  Surface* dst = ss.Make(16, 2);
+  plat::BltFill(src, nullptr, 0x0300);
+  plat::SetColorKey(src, 0);
+  plat::Dc dc;
+  ASSERT_TRUE(plat::GetDC(src, &dc));
+  uint16_t* mem;
+  int32_t pitch;
+  ASSERT_EQ(plat::Lock(src, &mem, &pitch), plat::DD_OK);
+  for (int i = 0; i < 4; i++) {
+    mem[i] = uint16_t(i == 3 ? 0 : 0x0400 + i);
+    plat::BltFill(dst, nullptr, 0x0707);
+    plat::BltFast(dst, 0, 0, src, Rect{0, 0, 16, 2}, true);
+    EXPECT_EQ(At(dst, i, 0), i == 3 ? 0x0707 : 0x0400 + i) << i;
+    EXPECT_EQ(At(dst, 15, 1), 0x0300);
+  }
+  plat::Unlock(src);
+  plat::ReleaseDC(&dc);
+  EXPECT_EQ(src->busy, 0);
+  plat::Unlock(src);  // an Unlock too many does not go below zero
+  EXPECT_EQ(src->busy, 0);
+}
+
 TEST(BltFast, KeyedSubRectanglesOfAnUnchangedSheetStayExact) {
   // Repeated keyed blits of one picture go through its table of opaque spans; rows with
   // many spans, spans cut by the rectangle and whole-width rectangles must all match.
