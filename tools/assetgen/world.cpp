@@ -86,6 +86,15 @@ uint32_t GrassAt(int x, int y) {
   int cx = x / kCell, cy = y / kCell, lx = x % kCell, ly = y % kCell, v = Variant(cx, cy);
   double n = Hash01(lx, ly, v, 1);
   double above = Hash01(lx, (ly + 1) % kCell, v, 1);
+  // A tuft of three blades in half the cells.
+  if (v % 2 == 1) {
+    int tx = static_cast<int>(Hash(v, 20) % 9) + 2, ty = static_cast<int>(Hash(v, 21) % 9) + 3;
+    int dx = lx - tx, dy = ly - ty;
+    if ((dy == 0 && (dx == 1 || dx == 3)) || (dy == 1 && (dx == 0 || dx == 2 || dx == 4)) ||
+        (dy == -1 && dx == 2))
+      return 0x4A9438u;
+    if (dy == 2 && dx >= 0 && dx <= 4) return 0x64A84Au;
+  }
   if (n < 0.035 || above < 0.035) return 0x4E9A3Eu;  // blades, two pixels tall
   if (n > 0.965) return 0x9CD86Cu;
   if (Hash01(lx / 2, ly / 2, v, 2) < 0.18) return 0x6CB44Cu;
