@@ -193,6 +193,8 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
                  &uHi) &&
         BuildMap(mapV, kvMin, kvMax, kind, r.offY, zoom, r.sh, top, sp.srcHeight, sp.srcPitch,
                  &vLo, &vHi);
+    const bool small = kuMin > -(1 << 21) && kuMax < (1 << 21) && kvMin > -(1 << 21) &&
+                       kvMax < (1 << 21);
     for (int64_t Y = r.y0; Y < r.y1; ++Y) {
       int64_t Urow = r.U0 - Y * r.S, Vrow = r.V0 + Y * r.C;
       uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch + r.dL;
@@ -213,12 +215,25 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
       QuotientSpan(Urow, r.C, uLo, uHi, r.x0, r.x1, &a1, &b1);
       QuotientSpan(Vrow, r.S, vLo, vHi, r.x0, r.x1, &a2, &b2);
       int64_t a = std::max(a1, a2), b = std::min(b1, b2);
-      int64_t U = Urow + a * r.C, V = Vrow + a * r.S;
+      if (a >= b) continue;
       const int32_t* mu = mapU - kuMin;
       const int32_t* mv = mapV - kvMin;
+      if (small) {
+        // 32-bit walk: the quotients by 360 are cheaper and every value fits.
+        int32_t U = static_cast<int32_t>(Urow + a * r.C), V = static_cast<int32_t>(Vrow + a * r.S);
+        const int32_t C = static_cast<int32_t>(r.C), S = static_cast<int32_t>(r.S);
+        for (int64_t X = a; X < b; ++X, U += C, V += S) {
+          int32_t u = mu[U / 360], v = mv[V / 360];
+          if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
+          uint16_t s = sp.srcBase[u + v];
+          if (s) d[X] = s;
+        }
+        continue;
+      }
+      int64_t U = Urow + a * r.C, V = Vrow + a * r.S;
       for (int64_t X = a; X < b; ++X, U += r.C, V += r.S) {
         int32_t u = mu[U / 360], v = mv[V / 360];
-        if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
+        if ((u | v) < 0) continue;
         uint16_t s = sp.srcBase[u + v];
         if (s) d[X] = s;
       }

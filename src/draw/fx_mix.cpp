@@ -118,17 +118,35 @@ int32_t AlphaCommon(int32_t x, int32_t y, const float a[3], int32_t object, int3
   BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
   BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);
   BuildAlphaTable(alphaTable[2], f.blueMax, f.blueShift, a[2]);
+  if (fx::Is565()) {
+    // RGB565: red and blue share one 5-bit table when their alphas match.
+    const uint16_t* tr = alphaTable[0];
+    const uint16_t* tg = alphaTable[1];
+    const uint16_t* tb = alphaTable[2];
+    return RunRows(x, y, object, left, top, right, bottom,
+                   [tr, tg, tb](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
+                     for (int32_t i = 0; i < w; ++i) {
+                       const uint32_t sp = s[i];
+                       if (!sp) continue;
+                       const uint32_t dp = d[i];
+                       const uint32_t ir = ((sp >> 5) & 0x7C0) | (dp >> 11);
+                       const uint32_t ig = ((sp << 1) & 0xFC0) | ((dp >> 5) & 63);
+                       const uint32_t ib = ((sp & 31) << 6) | (dp & 31);
+                       d[i] = static_cast<uint16_t>(tr[ir] | tg[ig] | tb[ib]);
+                     }
+                   });
+  }
   const uint32_t rs = f.redShift, gs = f.greenShift, bs = f.blueShift;
   const uint32_t rm = f.redMax, gm = f.greenMax, bm = f.blueMax;
   const uint16_t* tr = alphaTable[0];
   const uint16_t* tg = alphaTable[1];
   const uint16_t* tb = alphaTable[2];
   return RunRows(x, y, object, left, top, right, bottom,
-                 [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
+                 [=](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
                    for (int32_t i = 0; i < w; ++i) {
-                     uint32_t sp = s[i];
+                     const uint32_t sp = s[i];
                      if (!sp) continue;
-                     uint32_t dp = d[i];
+                     const uint32_t dp = d[i];
                      d[i] = static_cast<uint16_t>(
                          tr[(((sp >> rs) & rm) << 6) | ((dp >> rs) & rm)] |
                          tg[(((sp >> gs) & gm) << 6) | ((dp >> gs) & gm)] |

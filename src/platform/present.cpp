@@ -23,7 +23,8 @@ static bool vsyncOn = false;
 static bool vsyncMissingLogged = false;
 static bool fullScreenShown = false;
 static uint32_t framesShown = 0;
-static uint32_t vsyncSleeps = 0;     // presents that slept in place of a vsync
+static uint32_t vsyncSleeps = 0;
+static uint32_t texturesMade = 0;     // presents that slept in place of a vsync
 static uint64_t nextRefresh = 0;      // performance-counter time of the next refresh
 
 // ---- scaling rule
@@ -73,6 +74,7 @@ static bool createTexture(PixelLayout layout) {
   texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, frameW, frameH);
   if (!texture) return false;
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  texturesMade++;
   textureLayout = layout;
   textureStale = false;
   return true;
@@ -209,6 +211,8 @@ uint32_t PresentedFrames() { return framesShown; }
 bool PresentVSync() { return vsyncOn; }
 
 uint32_t PresentRefreshSleeps() { return vsyncSleeps; }
+
+uint32_t PresentTexturesMade() { return texturesMade; }
 
 Viewport CurrentViewport() {
   if (!renderer) return {0, 0, 0, 0};

@@ -40,6 +40,7 @@ int32_t DisplayBits();
 uint32_t PresentedFrames();
 bool PresentVSync();
 uint32_t PresentRefreshSleeps();
+uint32_t PresentTexturesMade();
 // Where SDL currently draws the frame, in window pixels.
 Viewport CurrentViewport();
 

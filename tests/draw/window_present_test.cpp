@@ -120,6 +120,20 @@ TEST_F(WindowPresent, VsyncOnlyWhileTheWaitIsOn) {
 
 namespace {
 
+TEST_F(WindowPresent, DeviceResetRemakesOnlyTheTexture) {
+  plat::PresentFrame(frame, false);
+  uint32_t made = plat::PresentTexturesMade();
+  SDL_Event e = {};
+  e.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&e);
+  plat::PresentFrame(frame, false);
+  EXPECT_EQ(plat::PresentTexturesMade(), made + 1);
+  EXPECT_FALSE(plat::IsLost(frame));
+  plat::PresentFrame(frame, false);
+  EXPECT_EQ(plat::PresentTexturesMade(), made + 1);
+  SDL_FlushEvent(SDL_RENDER_TARGETS_RESET);
+}
+
 TEST_F(WindowPresent, CursorClipFollowsTheScale) {
   SDL_SetWindowSize(plat::SdlWindow(), 1600, 1200);
   SDL_PumpEvents();

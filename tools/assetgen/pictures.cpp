@@ -53,25 +53,18 @@ Image DrawScreenFrame() {
   Image im = MakeImage(w, h, kBlackKey);
   const uint32_t dark = 0x2A1A3Au, goldHi = 0xFFF0A8u, gold = 0xF0C040u, goldLo = 0xB07820u,
                  velvet = 0x8C1C3Cu, velvetHi = 0xB83458u, velvetLo = 0x5C1028u;
-  auto ringAt = [&](int d) {  // the colour of the band d pixels in from the outer edge
-    if (d == 0) return dark;
-    if (d == 1) return goldHi;
-    if (d == 2) return gold;
-    if (d == 3) return velvetHi;
-    if (d == 4) return velvet;
-    if (d == 5) return velvetLo;
-    return dark;
-  };
+  // Bands from the outer edge inwards: a dark edge, a gold bevel, velvet, a thin gold line.
+  const uint32_t topBands[6] = {dark, goldHi, velvetHi, velvet, gold, dark};
+  const uint32_t sideBands[8] = {dark, goldHi, gold, velvetHi, velvet, velvetLo, gold, dark};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       bool inField = x >= side && x < w - side && y >= top && y < h - top;
       if (inField) continue;
-      // Depth into the border, measured on each side's own scale.
-      int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
-      int dl = dx * 6 / side;  // the side bands are stretched from 6 to 8 pixels
-      int d = std::min(dl, dy);
-      uint32_t c = ringAt(d);
-      if (d == 2 && (x + y) % 2 == 0) c = goldLo;
+      int lr = std::min(x, w - 1 - x), tb = std::min(y, h - 1 - y);
+      // Mitred corners: the side bands win where they are relatively nearer the edge.
+      bool sideBand = lr < side && (tb >= top || lr * top <= tb * side);
+      uint32_t c = sideBand ? sideBands[lr] : topBands[tb];
+      if (c == gold && (x + y) % 2 == 0) c = goldLo;
       SetPixel(im, x, y, c);
     }
   // Gold studs along the velvet band, a jewel in each corner and at the middle of each side.

@@ -146,8 +146,8 @@ Image Body(View v, const Pose& p) {
     Ellipse(im, bx, 8.6 + oy, 1.3, 1.3, kBow);
   } else {
     Ellipse(im, hx, 12.5 + oy, v == kSide ? 8.0 : 8.6, 8.0, kSkin);
-    double fx = v == kFront ? hx : v == kFront34 ? hx + 1.6 : hx + 2.8;
-    double frx = v == kFront ? 6.6 : v == kFront34 ? 6.0 : 5.2;
+    double fx = v == kFront ? hx : v == kFront34 ? hx + 1.6 : hx + 2.4;
+    double frx = v == kFront ? 6.6 : v == kFront34 ? 6.0 : 5.6;
     Ellipse(im, hx - (v == kSide ? 1.0 : 0.0), 10.4 + oy, 9.0, 6.6, kHair);
     FlatEllipse(im, fx, 15.0 + oy, frx, 4.5, kSkin.base);
     // Bangs hang into the face.
@@ -173,7 +173,7 @@ Image Body(View v, const Pose& p) {
       Dot(im, static_cast<int>(hx) + 5, static_cast<int>(16 + oy), kBlush);
       Dot(im, static_cast<int>(hx) + 2, static_cast<int>(17 + oy), kMouth);
     } else {
-      Ellipse(im, hx - 3.5, 16.5 + oy, 2.4, 4.8, kHair);
+      Ellipse(im, hx - 5.2, 16.5 + oy, 2.4, 5.0, kHair);
       Eye(im, static_cast<int>(hx) + 4, static_cast<int>(13.5 + oy), true);
       Dot(im, static_cast<int>(hx) + 4, static_cast<int>(16 + oy), kBlush);
       Dot(im, static_cast<int>(hx) + 6, static_cast<int>(17 + oy), kMouth);
