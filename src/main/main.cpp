@@ -1,2 +1,4 @@
 // Process entry: hands argv to the library's start-up.
-int main(int, char**) { return 0; }
+#include "system/options.h"
+
+int main(int argc, char** argv) { return koSystem::RunMain(argc, argv); }

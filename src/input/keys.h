@@ -1,0 +1,38 @@
+// Keyboard key states: the per-frame edge state of a watched key, the key-event variables
+// the window procedure feeds, the input lock, the Alt-key mode and the press-and-release test.
+#pragma once
+#include <cstdint>
+
+namespace koSystem {
+
+// 0 off, 1 pushed this frame, 3 held, 2 released this frame.
+using KeyState = int32_t;
+
+extern int32_t inputLocked;
+extern int32_t lastKeyDown;
+extern int32_t lastKeyPressed;
+extern int32_t lockedKeyDown;
+extern int32_t shiftToggle;
+extern int32_t countedKey;
+extern int32_t countedKeyReleases;
+extern int32_t altKeyMode;          // 0 all system keys swallowed, 2 Alt alone, else passed on
+extern int32_t clickState, clickCode, clickScanIndex;
+// scrollViewKey and scrollViewActive are koDraw's (the scroll view reads them).
+
+void UpdateKeyState(int32_t virtualKey, KeyState* state);
+void LockInput();
+void UnlockInput();
+void RecordKeyDown(int32_t code);
+void SetCountedKey(int32_t code);
+int32_t GetCountedKeyReleases();
+void SetAltKeyMode(int32_t mode);
+// Codes ended by 0; returns a code once its press has been followed by its release.
+int32_t KeyClick(int32_t code, ...);
+
+// Window-procedure handling of key messages. KeyDownMessage/KeyUpMessage record; the
+// system-key one returns 1 when the key is consumed (no default handling).
+void KeyDownMessage(int32_t code);
+void KeyUpMessage(int32_t code);
+int32_t SysKeyDownMessage(int32_t code);
+
+}  // namespace koSystem

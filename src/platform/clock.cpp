@@ -1,0 +1,88 @@
+// The clock: CLOCK_MONOTONIC in milliseconds from the process start, nanosleep, and the
+// manual clock that tests drive.
+#include "platform/clock.h"
+
+#include <ctime>
+#include <cerrno>
+#include <sched.h>
+
+namespace plat {
+
+static uint64_t monotonicMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+
+// The origin is taken on first use, which static initialisation makes the process start
+// whatever order other files' static objects are built in.
+static uint64_t startMs = 0;
+static bool started = false;
+static uint32_t base = 0;
+
+static uint64_t origin() {
+  if (!started) {
+    startMs = monotonicMs();
+    started = true;
+  }
+  return startMs;
+}
+static const bool kOriginTaken = (origin(), true);
+
+static bool manual = false;
+static uint32_t manualNow = 0;
+static uint32_t manualStep = 0;
+static SleepLog sleepLog = {};
+
+uint32_t timeGetTime() {
+  if (manual) {
+    ++sleepLog.reads;
+    uint32_t now = manualNow;
+    manualNow += manualStep;
+    return now;
+  }
+  return static_cast<uint32_t>(monotonicMs() - origin()) + base;
+}
+
+void Sleep(uint32_t ms) {
+  if (manual) {
+    ++sleepLog.calls;
+    sleepLog.totalMs += ms;
+    sleepLog.lastMs = ms;
+    manualNow += ms;
+    return;
+  }
+  timespec ts;
+  ts.tv_sec = ms / 1000;
+  ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
+  if (ms == 0) {
+    sched_yield();
+    return;
+  }
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void SetClockBase(uint32_t b) {
+  // Rebase so that the clock reads b at this moment.
+  startMs = monotonicMs();
+  started = true;
+  base = b;
+}
+
+void UseManualClock(uint32_t start, uint32_t step) {
+  manual = true;
+  manualNow = start;
+  manualStep = step;
+  sleepLog = {};
+}
+
+void UseRealClock() { manual = false; }
+bool ManualClockOn() { return manual; }
+void SetManualTime(uint32_t now) { manualNow = now; }
+void AdvanceManualClock(uint32_t ms) { manualNow += ms; }
+void SetManualStep(uint32_t step) { manualStep = step; }
+const SleepLog& ManualSleepLog() { return sleepLog; }
+void ClearSleepLog() { sleepLog = {}; }
+
+}  // namespace plat

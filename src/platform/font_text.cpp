@@ -1,0 +1,143 @@
+// One-line text: decoding, the opaque cell fill, cached glyphs written in the text colour,
+// the underline, and the turned text of a font with an escapement.
+#include "platform/font_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/font_decode.h"
+#include "platform/font_glyph.h"
+
+namespace plat {
+
+namespace {
+
+inline uint16_t* Row(Surface* s, int32_t y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+}
+
+void FillRect(Surface* s, int32_t l, int32_t t, int32_t r, int32_t b, const Rect& clip, uint16_t px) {
+  l = std::max(l, clip.left);
+  t = std::max(t, clip.top);
+  r = std::min(r, clip.right);
+  b = std::min(b, clip.bottom);
+  for (int32_t y = t; y < b; ++y) std::fill(Row(s, y) + l, Row(s, y) + std::max(l, r), px);
+}
+
+void PutGlyph(Surface* s, const Glyph& g, int32_t x0, int32_t y0, const Rect& clip, uint16_t px) {
+  int32_t gx0 = std::max(0, clip.left - x0), gx1 = std::min<int32_t>(g.w, clip.right - x0);
+  int32_t gy0 = std::max(0, clip.top - y0), gy1 = std::min<int32_t>(g.h, clip.bottom - y0);
+  for (int32_t gy = gy0; gy < gy1; ++gy) {
+    const uint8_t* src = g.px.data() + static_cast<size_t>(gy) * g.w;
+    uint16_t* dst = Row(s, y0 + gy) + x0;
+    for (int32_t gx = gx0; gx < gx1; ++gx)
+      if (src[gx]) dst[gx] = px;
+  }
+}
+
+// Fills the pixels whose centres lie in the parallelogram o + u*a + v*b, 0 <= u < 1, 0 <= v < 1.
+void FillTurned(Surface* s, double ox, double oy, double ax, double ay, double bx, double by,
+                const Rect& clip, uint16_t px) {
+  double xs[4] = {ox, ox + ax, ox + bx, ox + ax + bx}, ys[4] = {oy, oy + ay, oy + by, oy + ay + by};
+  int32_t l = std::max<int32_t>(clip.left, static_cast<int32_t>(std::floor(*std::min_element(xs, xs + 4))));
+  int32_t r = std::min<int32_t>(clip.right, static_cast<int32_t>(std::ceil(*std::max_element(xs, xs + 4))) + 1);
+  int32_t t = std::max<int32_t>(clip.top, static_cast<int32_t>(std::floor(*std::min_element(ys, ys + 4))));
+  int32_t b = std::min<int32_t>(clip.bottom, static_cast<int32_t>(std::ceil(*std::max_element(ys, ys + 4))) + 1);
+  double det = ax * by - ay * bx;
+  if (det == 0) return;
+  for (int32_t y = t; y < b; ++y) {
+    for (int32_t x = l; x < r; ++x) {
+      double px0 = x + 0.5 - ox, py0 = y + 0.5 - oy;
+      double u = (px0 * by - py0 * bx) / det, v = (ax * py0 - ay * px0) / det;
+      if (u >= 0 && u < 1 && v >= 0 && v < 1) Row(s, y)[x] = px;
+    }
+  }
+}
+
+Font* DefaultFont() {
+  static Font* font = [] {
+    LogFont lf{};
+    lf.charSet = SHIFTJIS_CHARSET;
+    return CreateFontIndirect(lf);
+  }();
+  return font;
+}
+
+}  // namespace
+
+Font* FontOf(const Dc* dc) { return dc->font ? dc->font : DefaultFont(); }
+
+int32_t RunWidth(Font* font, const uint8_t* text, int32_t len) {
+  int32_t w = 0;
+  for (int32_t i = 0; i < len;) {
+    int32_t used = 1;
+    uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
+    w += StrikeGlyph(font->strike, cp).advance;
+    i += used;
+  }
+  return w;
+}
+
+void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int32_t len, const Rect& clip) {
+  Surface* s = dc->surface;
+  if (clip.left >= clip.right || clip.top >= clip.bottom) return;
+  uint16_t fg = ColorToPixel(dc->textColor, s->layout);
+  uint16_t bg = ColorToPixel(dc->bkColor, s->layout);
+  int32_t width = RunWidth(font, text, len);
+  int32_t esc = font->logFont.escapement % 3600;
+  if (esc == 0) {
+    if (dc->bkMode == BK_OPAQUE) FillRect(s, x, y, x + width, y + font->cellHeight, clip, bg);
+    int32_t pen = x, base = y + font->ascent;
+    for (int32_t i = 0; i < len;) {
+      int32_t used = 1;
+      uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
+      const Glyph& g = StrikeGlyph(font->strike, cp);
+      if (g.w) PutGlyph(s, g, pen + g.left, base + g.top, clip, fg);
+      pen += g.advance;
+      i += used;
+    }
+    if (font->logFont.underline)
+      FillRect(s, x, y + font->underlineTop, x + width, y + font->underlineTop + font->underlineHeight, clip, fg);
+    return;
+  }
+  // Turned text: the pen runs along d = (cos, -sin) on screen, "down" in the cell is n.
+  double a = esc / 10.0 * 3.14159265358979323846 / 180.0;
+  double dx = std::cos(a), dy = -std::sin(a), nx = std::sin(a), ny = std::cos(a);
+  if (dc->bkMode == BK_OPAQUE)
+    FillTurned(s, x, y, dx * width, dy * width, nx * font->cellHeight, ny * font->cellHeight, clip, bg);
+  double ox = x + nx * font->ascent, oy = y + ny * font->ascent, pen = 0;
+  for (int32_t i = 0; i < len;) {
+    int32_t used = 1;
+    uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
+    const Glyph& g = StrikeGlyph(font->strike, cp);
+    int32_t gx = static_cast<int32_t>(std::lround(ox + dx * pen)), gy = static_cast<int32_t>(std::lround(oy + dy * pen));
+    if (g.w) PutGlyph(s, g, gx + g.left, gy + g.top, clip, fg);
+    pen += g.advance;
+    i += used;
+  }
+  if (font->logFont.underline)
+    FillTurned(s, x + nx * font->underlineTop, y + ny * font->underlineTop, dx * width, dy * width,
+               nx * font->underlineHeight, ny * font->underlineHeight, clip, fg);
+}
+
+bool TextOut(Dc* dc, int32_t x, int32_t y, const char* text, int32_t len) {
+  if (!dc || !dc->surface || !dc->surface->pixels || dc->surface->lost || !text || len < 0) return false;
+  Font* font = FontOf(dc);
+  if (!font) return false;
+  Rect clip{0, 0, dc->surface->width, dc->surface->height};
+  DrawRun(dc, font, x, y, reinterpret_cast<const uint8_t*>(text), len, clip);
+  return true;
+}
+
+bool GetTextExtentPoint32(Dc* dc, const char* text, int32_t len, Size* size) {
+  if (!dc || !text || len < 0 || !size) return false;
+  Font* font = FontOf(dc);
+  if (!font) return false;
+  size->cx = RunWidth(font, reinterpret_cast<const uint8_t*>(text), len);
+  size->cy = font->cellHeight;
+  return true;
+}
+
+}  // namespace plat

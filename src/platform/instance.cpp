@@ -1,0 +1,97 @@
+// Instance lock and raise requests. The running copy listens on an abstract local socket
+// and checks it from the message pump, so the raise runs on the main thread.
+#include "platform/instance.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/window.h"
+
+namespace plat {
+
+static int listenFd = -1;
+static bool hookAdded = false;
+
+static std::string lockPath(const char* nameCp932) {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  std::string base = (dir && dir[0] == '/') ? dir : "/tmp";
+  std::string name = Cp932ToUtf8Lossy(nameCp932);
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return base + "/" + name;
+}
+
+static socklen_t socketAddress(const std::string& path, sockaddr_un* addr) {
+  std::memset(addr, 0, sizeof *addr);
+  addr->sun_family = AF_UNIX;
+  // Abstract name (leading zero byte): nothing to clean up after a crash.
+  std::string id = "ko-instance:" + std::to_string(::getuid()) + ":" + path;
+  size_t n = std::min(id.size(), sizeof addr->sun_path - 1);
+  std::memcpy(addr->sun_path + 1, id.data(), n);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + n);
+}
+
+// Pump hook: each connection is one raise request.
+static void acceptRequests() {
+  if (listenFd < 0) return;
+  for (;;) {
+    int c = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (c < 0) break;
+    char buf[16];
+    (void)::read(c, buf, sizeof buf);
+    ::close(c);
+    std::fprintf(stderr, "instance: another start asked this copy to come forward\n");
+    RaiseMainWindow();
+  }
+}
+
+int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
+  std::string path = lockPath(nameCp932);
+  sockaddr_un addr;
+  socklen_t len = socketAddress(path, &addr);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (listenFd < 0) {
+      listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+      if (listenFd >= 0 && (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+                            ::listen(listenFd, 4) != 0)) {
+        ::close(listenFd);
+        listenFd = -1;
+      }
+      if (!hookAdded) {
+        AddPumpHook(acceptRequests);
+        hookAdded = true;
+      }
+    }
+    *handle = fd + 1;
+    return 1;
+  }
+  if (fd < 0) {
+    // No lock file can be made: run rather than refuse to start.
+    std::fprintf(stderr, "instance: cannot open %s; running without the lock\n", path.c_str());
+    *handle = 0;
+    return 1;
+  }
+  ::close(fd);
+  int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s >= 0) {
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), len) == 0) (void)::write(s, "raise", 5);
+    ::close(s);
+  }
+  return 0;
+}
+
+void ReleaseInstanceLock(int32_t handle) { (void)handle; }
+
+}  // namespace plat

@@ -1,0 +1,16 @@
+// The single-instance lock: an flock on a file named from the title and ":KoMutex", held
+// until the process ends, and a local socket over which a second start asks the running
+// copy to raise its window.
+#pragma once
+#include <cstdint>
+
+namespace plat {
+
+// 1 with *handle set when no other copy holds the lock; 0 when one does (it has then been
+// asked to raise its window). nameCp932 is the full lock name ("title:KoMutex").
+int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle);
+// Gives up ownership; the lock itself stays held until the process ends, so a second copy
+// is not let in by a shutdown that is still closing the window.
+void ReleaseInstanceLock(int32_t handle);
+
+}  // namespace plat

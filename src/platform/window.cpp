@@ -1,0 +1,424 @@
+// The window and the message queue on SDL2. SDL events are translated into window messages
+// as they are taken from SDL; posted messages join the same FIFO behind every event that
+// arrived before them. Creation, showing and destruction call the procedure directly.
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/input.h"
+
+namespace plat {
+
+// ---- state
+
+static SDL_Window* window = nullptr;
+static WindowProcFn windowProc = nullptr;
+static std::deque<Msg> queue;
+static std::vector<void (*)()> pumpHooks;
+static int32_t active = 0;        // activation as last reported to the procedure
+static int32_t fullScreenMode = 0;
+static int32_t cursorCounter = 0;  // ShowCursor's display counter
+static int32_t cursorArrow = 1;
+static int32_t raiseCount = 0;
+static uint8_t injectedDown[256];
+// Drivers without a real pointer keep the cursor position here.
+static int32_t virtualX = 0, virtualY = 0;
+
+static bool eventsUp() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
+static bool realPointer() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !window) return false;
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && std::strcmp(d, "dummy") != 0 && std::strcmp(d, "offscreen") != 0;
+}
+
+static intptr_t callProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (windowProc) return windowProc(window, message, wParam, lParam);
+  return DefWindowProc(message, wParam, lParam);
+}
+
+static void applyCursor() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_ShowCursor(cursorCounter >= 0 && cursorArrow ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// ---- event translation
+
+static void push(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  queue.push_back({message, wParam, lParam});
+}
+
+static void translateKey(const SDL_KeyboardEvent& k, bool down) {
+  int32_t vk = VirtualKeyOf(k.keysym.sym, k.keysym.scancode);
+  if (vk <= 0 || vk > 255) return;
+  bool alt = (k.keysym.mod & KMOD_ALT) != 0, ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+  bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
+  uint32_t l = 1u | ((static_cast<uint32_t>(k.keysym.scancode) & 0xFFu) << 16);
+  if (alt) l |= 1u << 29;
+  if (!down || k.repeat) l |= 1u << 30;
+  if (!down) l |= 1u << 31;
+  uint32_t message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  push(message, static_cast<uintptr_t>(vk), static_cast<intptr_t>(static_cast<int32_t>(l)));
+}
+
+static void translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // a signal; the close box comes as the window's close event
+      push(WM_CLOSE, 0, 0);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          push(WM_CLOSE, 0, 0);
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          if (fullScreenMode)
+            push(WM_MOVE, 0, MakeLParam(0, 0));
+          else
+            push(WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2));
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!active) {
+            active = 1;
+            push(WM_ACTIVATEAPP, 1, 0);
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (active) {
+            active = 0;
+            push(WM_ACTIVATEAPP, 0, 0);
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      translateKey(e.key, true);
+      break;
+    case SDL_KEYUP:
+      translateKey(e.key, false);
+      break;
+    case SDL_MOUSEMOTION: {
+      int32_t w = 0, h = 0;
+      if (window) SDL_GetWindowSize(window, &w, &h);
+      SDL_Renderer* r = window ? SDL_GetRenderer(window) : nullptr;
+      if (r) SDL_RenderGetLogicalSize(r, &w, &h);
+      if (e.motion.x >= 0 && e.motion.y >= 0 && (w == 0 || (e.motion.x < w && e.motion.y < h)))
+        push(WM_SETCURSOR, 0, 1);  // HTCLIENT
+      push(WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      bool dbl = down && e.button.clicks >= 2 && (e.button.clicks % 2) == 0;
+      uint32_t base;
+      if (e.button.button == SDL_BUTTON_LEFT)
+        base = WM_LBUTTONDOWN;
+      else if (e.button.button == SDL_BUTTON_RIGHT)
+        base = WM_RBUTTONDOWN;
+      else if (e.button.button == SDL_BUTTON_MIDDLE)
+        base = WM_MBUTTONDOWN;
+      else
+        break;
+      uint32_t message = down ? (dbl ? base + 2 : base) : base + 1;
+      push(message, 0, MakeLParam(e.button.x, e.button.y));
+      break;
+    }
+    default:  // text input, editing and the rest are not messages of this window
+      break;
+  }
+}
+
+static void pump() {
+  for (auto hook : pumpHooks) hook();
+  if (!eventsUp()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) translate(e);
+}
+
+// ---- window
+
+void SetWindowProc(WindowProcFn proc) { windowProc = proc; }
+
+void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t fullScreen) {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    SDL_Log("window: SDL video unavailable: %s", SDL_GetError());
+    return nullptr;
+  }
+  std::string title = Cp932ToUtf8Lossy(titleCp932);
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  fullScreenMode = fullScreen ? 1 : 0;
+  if (fullScreenMode) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window) {
+    SDL_Log("window: cannot create the window: %s", SDL_GetError());
+    return nullptr;
+  }
+  SDL_DisableScreenSaver();
+  active = 0;
+  int32_t x = 0, y = 0;
+  if (!fullScreenMode) SDL_GetWindowPosition(window, &x, &y);
+  callProc(WM_MOVE, 0, MakeLParam(x, y));
+  return window;
+}
+
+void ShowMainWindow(int32_t show) {
+  if (!window) return;
+  if (!show) {
+    SDL_HideWindow(window);
+    return;
+  }
+  SDL_ShowWindow(window);
+  if (!active) {
+    active = 1;
+    callProc(WM_ACTIVATEAPP, 1, 0);
+  }
+}
+
+void SetTopmost(int32_t on) {
+  if (window) SDL_SetWindowAlwaysOnTop(window, on ? SDL_TRUE : SDL_FALSE);
+}
+
+void DestroyWindow() {
+  if (!window) return;
+  callProc(WM_DESTROY, 0, 0);
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  active = 0;
+}
+
+SDL_Window* SdlWindow() { return window; }
+
+void RaiseMainWindow() {
+  ++raiseCount;
+  if (!window) return;
+  // A refusal by the window manager is ignored, as SetForegroundWindow's result is.
+  SDL_RestoreWindow(window);
+  SDL_RaiseWindow(window);
+}
+
+int32_t RaiseCount() { return raiseCount; }
+
+// ---- queue
+
+int32_t PeekMessage(Msg* msg) {
+  pump();
+  if (queue.empty()) return 0;
+  *msg = queue.front();
+  queue.pop_front();
+  return 1;
+}
+
+void WaitMessage() {
+  for (;;) {
+    pump();
+    if (!queue.empty()) return;
+    if (!eventsUp()) {
+      Sleep(5);
+      return;
+    }
+    // Wakes for a new event; the timeout keeps the pump hooks running.
+    if (SDL_WaitEventTimeout(nullptr, 20)) return;
+  }
+}
+
+intptr_t DispatchMessage(const Msg& m) {
+  switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      SetKeyDown(static_cast<int32_t>(m.wParam), 1);
+      break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      SetKeyDown(static_cast<int32_t>(m.wParam), 0);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetKeyDown(VK_LBUTTON, 1);
+      break;
+    case WM_LBUTTONUP:
+      SetKeyDown(VK_LBUTTON, 0);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      SetKeyDown(VK_RBUTTON, 1);
+      break;
+    case WM_RBUTTONUP:
+      SetKeyDown(VK_RBUTTON, 0);
+      break;
+    default:
+      break;
+  }
+  return callProc(m.message, m.wParam, m.lParam);
+}
+
+void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  pump();  // everything that arrived before stays before
+  push(message, wParam, lParam);
+}
+
+void PostQuitMessage(int32_t code) { PostMessage(WM_QUIT, static_cast<uintptr_t>(code), 0); }
+
+intptr_t DefWindowProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow();
+      return 0;
+    case WM_SETCURSOR:
+      SetCursor(1);
+      return 0;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        callProc(WM_CLOSE, 0, 0);
+      } else if ((wParam & 0xFFF0) == SC_MINIMIZE && window) {
+        SDL_MinimizeWindow(window);
+      }
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (wParam == VK_F4 && (lParam & (1 << 29))) callProc(WM_SYSCOMMAND, SC_CLOSE, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void InjectKey(int32_t vk, int32_t down) {
+  if (vk <= 0 || vk > 255) return;
+  pump();
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = (down && injectedDown[vk]) ? 1 : 0;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeOfVirtualKey(vk));
+  e.key.keysym.sym = KeycodeOfVirtualKey(vk);
+  injectedDown[vk] = down ? 1 : 0;
+  Uint16 mod = 0;
+  if (injectedDown[VK_MENU] || (GetKeyState(VK_MENU) & 0x80)) mod |= KMOD_LALT;
+  if (injectedDown[VK_CONTROL] || (GetKeyState(VK_CONTROL) & 0x80)) mod |= KMOD_LCTRL;
+  if (injectedDown[VK_SHIFT] || (GetKeyState(VK_SHIFT) & 0x80)) mod |= KMOD_LSHIFT;
+  e.key.keysym.mod = mod;
+  translate(e);
+}
+
+void AddPumpHook(void (*hook)()) {
+  for (auto h : pumpHooks)
+    if (h == hook) return;
+  pumpHooks.push_back(hook);
+}
+
+void ClearMessageQueue() {
+  if (eventsUp()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  queue.clear();
+  std::memset(injectedDown, 0, sizeof injectedDown);
+}
+
+static int dropFocus(void*, SDL_Event* e) {
+  if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                     e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+    return 0;
+  return 1;
+}
+
+void ForgetOwnFocusChanges() {
+  if (!eventsUp()) return;
+  SDL_PumpEvents();
+  SDL_FilterEvents(dropFocus, nullptr);
+}
+
+// ---- cursor
+
+int32_t ShowCursor(int32_t show) {
+  cursorCounter += show ? 1 : -1;
+  applyCursor();
+  return cursorCounter;
+}
+
+void SetCursor(int32_t arrow) {
+  cursorArrow = arrow ? 1 : 0;
+  applyCursor();
+}
+
+int32_t GetCursorPos(int32_t* x, int32_t* y) {
+  if (!realPointer()) {
+    *x = virtualX;
+    *y = virtualY;
+    return 1;
+  }
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  if (SDL_GetMouseFocus() == window) {
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    float lx = static_cast<float>(mx), ly = static_cast<float>(my);
+    if (SDL_Renderer* r = SDL_GetRenderer(window)) SDL_RenderWindowToLogical(r, mx, my, &lx, &ly);
+    *x = (fullScreenMode ? 0 : wx) + static_cast<int32_t>(lx);
+    *y = (fullScreenMode ? 0 : wy) + static_cast<int32_t>(ly);
+    return 1;
+  }
+  int gx = 0, gy = 0;
+  SDL_GetGlobalMouseState(&gx, &gy);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  // Without the mouse focus the pointer is not over our client area, even when the point
+  // lies inside it (another window covers ours).
+  if (gx >= wx && gx < wx + ww && gy >= wy && gy < wy + wh) gx = wx - 1;
+  *x = gx;
+  *y = gy;
+  return 1;
+}
+
+int32_t SetCursorPos(int32_t x, int32_t y) {
+  if (!realPointer()) {
+    virtualX = x;
+    virtualY = y;
+    return 1;
+  }
+  return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
+}
+
+int32_t ClipCursor(const int32_t* ltrb) {
+  if (!window) return 0;
+  if (!ltrb) return SDL_SetWindowMouseRect(window, nullptr) == 0 ? 1 : 0;
+  int wx = 0, wy = 0;
+  if (!fullScreenMode) SDL_GetWindowPosition(window, &wx, &wy);
+  SDL_Rect r = {ltrb[0] - wx, ltrb[1] - wy, ltrb[2] - ltrb[0], ltrb[3] - ltrb[1]};
+  return SDL_SetWindowMouseRect(window, &r) == 0 ? 1 : 0;
+}
+
+void EnableTextInput(int32_t on) {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+int32_t ScreenWidth() {
+  SDL_DisplayMode m;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &m) == 0) return m.w;
+  return 800;
+}
+
+int32_t ScreenHeight() {
+  SDL_DisplayMode m;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &m) == 0) return m.h;
+  return 600;
+}
+
+}  // namespace plat

@@ -1,0 +1,22 @@
+// The error box, the message box and question, the debug log and the one shutdown.
+#pragma once
+#include <cstdint>
+
+namespace koSystem {
+
+extern int32_t errorRaised;
+extern int32_t shutdownDone;
+
+// Beep and the box "location : message" captioned エラー発生; sets errorRaised; returns 0.
+int32_t ErrorBox(const char* location, const char* message, int32_t code);
+int32_t ErrorRaised();
+// Runs Shutdown first when errorRaised is 1; returns errorRaised.
+int32_t ShutdownIfError();
+void MessageBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int32_t AskYesNo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Appends one line to DEBUG.TXT in the working folder; silently skipped when unwritable.
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Releases the library's resources once and closes the window; later calls return 1 at once.
+int32_t Shutdown();
+
+}  // namespace koSystem

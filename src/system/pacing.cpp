@@ -1,0 +1,89 @@
+// Frame pacing and the wait slots, on plat::timeGetTime ticks compared as unsigned values.
+#include "system/pacing.h"
+
+#include "platform/clock.h"
+#include "system/errors.h"
+#include "system/shell.h"
+
+namespace koSystem {
+
+uint32_t targetFrameRate = 0;
+uint32_t framePeriodMs = 0;
+uint32_t frameSlotStart = 0;
+uint8_t timerWaitEnabled = 0;
+uint32_t waitSlots[12] = {};
+
+static const char kWaitRange[] = "ウェイトNoが範囲外です";
+
+int32_t SetFrameRate(uint32_t fps) {
+  targetFrameRate = fps;
+  // 0 has no period; it is taken as 1 frame per second rather than divided by.
+  framePeriodMs = 1000u / (fps ? fps : 1u);
+  frameSlotStart = plat::timeGetTime();
+  return 1;
+}
+
+int32_t WaitFrame() {
+  if (timerWaitEnabled == 0) return 1;
+  uint32_t now = plat::timeGetTime();
+  uint32_t elapsed = now - frameSlotStart;
+  int32_t s = static_cast<int32_t>(framePeriodMs - elapsed - 3u);
+  plat::Sleep(s > 0 ? static_cast<uint32_t>(s) : 0u);
+  // The first test uses the reading from before the sleep.
+  while (elapsed < framePeriodMs) {
+    now = plat::timeGetTime();
+    elapsed = now - frameSlotStart;
+  }
+  frameSlotStart = now;
+  return 1;
+}
+
+void SetWaitMode(int32_t flag) {
+  timerWaitEnabled = static_cast<uint8_t>(flag);
+  koDraw::SetVBlankWait(flag == 0 ? 1 : 0);
+}
+
+int32_t SetWait(int32_t number, uint32_t ms) {
+  if (number < 1 || number > 10) return ErrorBox("koSystem::SetWait", kWaitRange, 0);
+  waitSlots[number] = plat::timeGetTime() + ms;
+  return 1;
+}
+
+int32_t InitWait(int32_t number) {
+  if (number < 1 || number > 10) return ErrorBox("koSystem::InitWait", kWaitRange, 0);
+  waitSlots[number] = kWaitReset;
+  return 1;
+}
+
+int32_t IsWaitOver(int32_t number) {
+  // No range check is asked for, but nothing outside the table is read: such a number
+  // answers "not over".
+  if (number < 1 || number > 11) return 0;
+  return plat::timeGetTime() >= waitSlots[number] ? 1 : 0;
+}
+
+void Delay(uint32_t ms) {
+  waitSlots[11] = plat::timeGetTime() + ms;
+  while (!(plat::timeGetTime() > waitSlots[11])) {
+  }
+  ResetFrameClock();
+}
+
+// Process start: 1 ms timer resolution (nanosleep has it already), 60 frames, timer pacing.
+struct FrameTimer {
+  FrameTimer() {
+    SetFrameRate(60);
+    SetWaitMode(1);
+  }
+};
+static FrameTimer frameTimer;
+
+}  // namespace koSystem
+
+namespace koDraw {
+
+int32_t vblankWaitEnabled = 0;
+
+void SetVBlankWait(int32_t flag) { vblankWaitEnabled = flag; }
+
+}  // namespace koDraw

@@ -1,0 +1,166 @@
+// The shell's state, its start values and the main loop with its frame pass.
+#include "system/shell.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "input/keys.h"
+#include "platform/clock.h"
+#include "platform/instance.h"
+#include "platform/window.h"
+#include "system/pacing.h"
+#include "system/winproc.h"
+
+namespace koSystem {
+
+void* mainWindow = nullptr;
+void* appInstance = nullptr;
+char commandLine[256] = {};
+int32_t instanceMutex = 0;
+int32_t windowOptions = 0;
+int32_t fullScreen = 0;
+int32_t windowWidth = 800, windowHeight = 600;
+int32_t cursorClipEnabled = 0;
+int32_t appActive = 0;
+int32_t cursorShown = 0;
+int32_t messageBoxOpen = 0;
+int32_t imeEnabled = 0;
+float frameTime = 0.0f;
+uint32_t lastFrameTick = 0;
+int32_t currentScene = 0, previousScene = 0, pendingScene = 0, sceneChanged = 0;
+int32_t blinkOn = 0;
+uint32_t blinkToggleTick = 0;
+int32_t prevMouseX = 0, prevMouseY = 0;
+int32_t mouseDeltaX = 0, mouseDeltaY = 0;
+
+static void (*sceneFrame)() = nullptr;
+static int32_t (*beforeFrame)() = nullptr;
+
+void InitState() {
+  mainWindow = nullptr;
+  instanceMutex = 0;
+  mouseX = mouseY = prevMouseX = prevMouseY = mouseDeltaX = mouseDeltaY = 0;
+  appActive = 0;
+  currentScene = pendingScene = previousScene = sceneChanged = 0;
+  windowOptions = 0;
+  cursorClipEnabled = 0;
+  messageBoxOpen = 0;
+  leftButtonDown = rightButtonDown = 0;
+  leftPressLatch = rightPressLatch = 0;
+  leftClicked = rightClicked = leftDoubleClicked = rightDoubleClicked = 0;
+  heldMouseButton = lastMouseButton = lockedLeftButtonDown = 0;
+  lastKeyDown = lastKeyPressed = lockedKeyDown = 0;
+  shiftToggle = countedKey = countedKeyReleases = 0;
+  frameTime = 0.0f;
+  blinkOn = 1;
+  fullScreen = 1;
+  cursorShown = 1;
+  lastFrameTick = plat::timeGetTime();
+  blinkToggleTick = plat::timeGetTime() + 1000;
+}
+
+int32_t LockInstance(const char* title) {
+  char name[300];
+  std::snprintf(name, sizeof name, "%s:KoMutex", title ? title : "");
+  int32_t handle = 0;
+  int32_t alone = plat::AcquireInstanceLock(name, &handle);
+  // The running copy has been asked to come forward; this one ends quietly.
+  if (!alone) return 0;
+  instanceMutex = handle;
+  return 1;
+}
+
+void EnableIme(int32_t flag) {
+  plat::EnableTextInput(flag);
+  imeEnabled = flag;
+}
+
+const char* GetCommandLine() { return commandLine; }
+
+void SetCommandLine(const char* text) {
+  // Cut at 255 bytes, never past the buffer.
+  size_t n = text ? std::strlen(text) : 0;
+  if (n > sizeof commandLine - 1) n = sizeof commandLine - 1;
+  if (n) std::memcpy(commandLine, text, n);
+  commandLine[n] = '\0';
+}
+
+void ResetFrameClock() {
+  frameTime = 0.0f;
+  lastFrameTick = plat::timeGetTime();
+}
+
+void MeasureFrameTime() {
+  uint32_t elapsed = plat::timeGetTime() - lastFrameTick;
+  frameTime = static_cast<float>(static_cast<double>(elapsed) / 1000.0);
+  lastFrameTick = plat::timeGetTime();
+}
+
+void SetSceneFrame(void (*frame)()) { sceneFrame = frame; }
+void SetBeforeFrameHook(int32_t (*hook)()) { beforeFrame = hook; }
+
+// Shows or hides the cursor through cursorShown, so the display counter never drifts.
+static void updateCursor() {
+  if (fullScreen != 0 || messageBoxOpen != 0) return;
+  int32_t x = 0, y = 0;
+  plat::GetCursorPos(&x, &y);
+  bool inside = clientOriginX <= x && x < clientOriginX + windowWidth && clientOriginY <= y &&
+                y < clientOriginY + windowHeight;
+  if (inside) {
+    if (cursorShown == 1) {
+      plat::ShowCursor(0);
+      cursorShown = 0;
+    }
+  } else if (cursorShown == 0) {
+    plat::ShowCursor(1);
+    cursorShown = 1;
+  }
+}
+
+void FramePass() {
+  MeasureFrameTime();
+  mouseDeltaX = mouseX - prevMouseX;
+  mouseDeltaY = mouseY - prevMouseY;
+  if (previousScene == 0 && currentScene != 0) {
+    sceneChanged = 1;
+    previousScene = currentScene;
+  }
+  if (currentScene == 1) {
+    if (sceneFrame) sceneFrame();
+    WaitFrame();
+  }
+  if (currentScene != previousScene) {
+    sceneChanged = 1;
+  } else {
+    sceneChanged = 0;
+  }
+  previousScene = currentScene;
+  if (plat::timeGetTime() >= blinkToggleTick) {
+    blinkOn = !blinkOn;
+    blinkToggleTick = plat::timeGetTime() + (blinkOn ? 1000u : 200u);
+  }
+  prevMouseX = mouseX;
+  prevMouseY = mouseY;
+  leftClicked = rightClicked = leftDoubleClicked = rightDoubleClicked = 0;
+  updateCursor();
+}
+
+int32_t MainLoop() {
+  plat::Msg msg;
+  for (;;) {
+    if (plat::PeekMessage(&msg)) {
+      if (msg.message == plat::WM_QUIT) return 0;
+      plat::DispatchMessage(msg);
+      continue;
+    }
+    if (appActive == 0 && (windowOptions & 2) == 0) {
+      plat::WaitMessage();
+      continue;
+    }
+    // Scripted input for the coming frame goes through the queue first.
+    if (beforeFrame && beforeFrame()) continue;
+    FramePass();
+  }
+}
+
+}  // namespace koSystem

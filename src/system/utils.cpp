@@ -1,0 +1,138 @@
+// The executable's folder with the save-folder redirection, number files, date and time,
+// and the system queries.
+#include "system/utils.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace koSystem {
+
+char exeFolder[256] = {};
+char saveFolder[256] = {};
+char saveFolderLeaf[256] = {};
+
+static void copyText(char* dst, size_t size, const char* src) {
+  size_t n = std::strlen(src);
+  if (n > size - 1) n = size - 1;
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+// Index of the last "\" in a CP932 text (stepping over two-byte characters), or -1.
+static long lastSeparator(const char* text, size_t end) {
+  long found = -1;
+  for (size_t i = 0; i < end && text[i]; ++i) {
+    if (plat::IsDBCSLeadByte(static_cast<unsigned char>(text[i]))) {
+      if (text[i + 1]) ++i;
+      continue;
+    }
+    if (text[i] == '\\') found = static_cast<long>(i);
+  }
+  return found;
+}
+
+const char* GetExeFolder(int32_t useSaveFolder) {
+  static bool warned = false;
+  std::string folder;
+  if (!plat::ExeFolderCp932(&folder)) {
+    if (!warned) {
+      std::fprintf(stderr, "koSystem::GetExeFolder: the executable's folder has no CP932 form "
+                           "within 255 bytes\n");
+      warned = true;
+    }
+    exeFolder[0] = '\0';
+    return exeFolder;
+  }
+  copyText(exeFolder, sizeof exeFolder, folder.c_str());
+  if (useSaveFolder != 1 || saveFolder[0] == '\0') return exeFolder;
+  // The folder's own name: from the separator before the final one.
+  size_t len = std::strlen(exeFolder);
+  long last = lastSeparator(exeFolder, len);
+  long before = last > 0 ? lastSeparator(exeFolder, static_cast<size_t>(last)) : -1;
+  copyText(saveFolderLeaf, sizeof saveFolderLeaf, exeFolder + before + 1);
+  copyText(exeFolder, sizeof exeFolder, (std::string(saveFolder) + "\\" + saveFolderLeaf).c_str());
+  return exeFolder;
+}
+
+void LoadSaveFolder(const char* fileName) {
+  std::string windows = plat::WindowsFolderCp932();
+  // A drive root such as C:\ already ends in the separator.
+  if (!(windows.size() == 3 && windows[2] == '\\')) windows += "\\";
+  windows += fileName ? fileName : "";
+  saveFolder[0] = '\0';
+  FILE* f = plat::OpenFile(windows.c_str(), "r");
+  if (!f) return;
+  char line[256];
+  if (std::fgets(line, sizeof line, f)) {
+    size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+    if (n > 0 && line[n - 1] == '\\' && lastSeparator(line, n) == static_cast<long>(n - 1))
+      line[--n] = '\0';
+    copyText(saveFolder, sizeof saveFolder, line);
+  }
+  std::fclose(f);
+}
+
+static std::string numberPath(const char* fileName) {
+  return std::string(GetExeFolder(1)) + (fileName ? fileName : "");
+}
+
+int32_t WriteNumberChecked(const char* fileName, int32_t value) {
+  FILE* f = plat::OpenFile(numberPath(fileName).c_str(), "w");
+  if (!f) return 0;
+  std::fprintf(f, "%d", value);
+  return std::fclose(f) == 0 ? 1 : 0;
+}
+
+void WriteNumber(const char* fileName, int32_t value) { WriteNumberChecked(fileName, value); }
+
+int32_t ReadNumber(const char* fileName) {
+  FILE* f = plat::OpenFile(numberPath(fileName).c_str(), "r");
+  if (!f) return 0;
+  int value = 0;
+  if (std::fscanf(f, "%d", &value) != 1) value = 0;
+  std::fclose(f);
+  return value;
+}
+
+const char* DayName(int32_t weekday) {
+  static const char* const kDays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+  return kDays[((weekday % 7) + 7) % 7];
+}
+
+void GetDate(int32_t* year, int32_t* month, int32_t* day, char* dayName) {
+  std::time_t t = std::time(nullptr);
+  std::tm local;
+  localtime_r(&t, &local);
+  if (year) *year = local.tm_year + 1900;
+  if (month) *month = local.tm_mon + 1;
+  if (day) *day = local.tm_mday;
+  if (dayName) copyText(dayName, 3, DayName(local.tm_wday));
+}
+
+void GetTime(int32_t* hour, int32_t* minute, int32_t* second) {
+  std::time_t t = std::time(nullptr);
+  std::tm local;
+  localtime_r(&t, &local);
+  if (hour) *hour = local.tm_hour;
+  if (minute) *minute = local.tm_min;
+  if (second) *second = local.tm_sec;
+}
+
+uint32_t GetDiskFree(char driveLetter) {
+  (void)driveLetter;  // one file system here: the executable's
+  return plat::DiskFree();
+}
+
+uint32_t GetFreeMemory() { return plat::FreeMemory(); }
+
+// No Windows version exists on this platform.
+int32_t GetWindowsVersion() { return -1; }
+
+}  // namespace koSystem

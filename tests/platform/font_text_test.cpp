@@ -1,0 +1,256 @@
+// Face list, face mapping, cell metrics, one-line text, styles, decoding and the glyph cache.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "font_support.h"
+#include "platform/font_decode.h"
+#include "platform/font_glyph.h"
+
+namespace {
+
+struct Listed {
+  std::string name;
+  uint8_t cs;
+};
+
+std::vector<Listed> ListFonts() {
+  std::vector<Listed> out;
+  plat::EnumFonts(
+      [](const char* name, uint8_t cs, void* user) {
+        static_cast<std::vector<Listed>*>(user)->push_back({name, cs});
+        return true;
+      },
+      &out);
+  return out;
+}
+
+TEST(FontList, FamiliesOnceWithCharsetSortedByName) {
+  auto list = ListFonts();
+  ASSERT_FALSE(list.empty());
+  auto find = [&](const char* n) {
+    return std::find_if(list.begin(), list.end(), [&](const Listed& l) { return l.name == n; });
+  };
+  // The Japanese names are the listed ones; their faces cover Japanese.
+  ASSERT_NE(find("IPAゴシック"), list.end());
+  EXPECT_EQ(find("IPAゴシック")->cs, 128);
+  ASSERT_NE(find("IPA明朝"), list.end());
+  EXPECT_EQ(find("IPA明朝")->cs, 128);
+  EXPECT_EQ(find("IPAGothic"), list.end());
+  ASSERT_NE(find("DejaVu Sans"), list.end());
+  EXPECT_EQ(find("DejaVu Sans")->cs, 0);
+  for (size_t i = 0; i < list.size(); ++i) {
+    EXPECT_LE(list[i].name.size(), 31u);
+    EXPECT_NE(list[i].name[0], '@');
+    if (i) {
+      EXPECT_LT(strcmp(list[i - 1].name.c_str(), list[i].name.c_str()), 0) << "sorted, no repeats";
+    }
+  }
+}
+
+TEST(FontList, StopsWhenTheCallbackSaysSo) {
+  int seen = 0;
+  plat::EnumFonts([](const char*, uint8_t, void* u) { return ++*static_cast<int*>(u) < 2; }, &seen);
+  EXPECT_EQ(seen, 2);
+}
+
+TEST(FontMapping, StandardNamesAndSubstitutes) {
+  struct Case {
+    const char* face;
+    const char* family;
+  } cases[] = {
+      {"標準明朝", "IPAMincho"},
+      {"標準ゴシック", "IPAGothic"},
+      {"IPAゴシック", "IPAGothic"},
+      {"DejaVu Sans", "DejaVu Sans"},
+  };
+  for (auto& c : cases) {
+    plat::Font* f = plat::CreateFontIndirect(MakeLogFont(c.face, 12));
+    ASSERT_NE(f, nullptr) << c.face;
+    plat::FontFacts facts{};
+    ASSERT_TRUE(plat::GetFontFacts(f, &facts));
+    EXPECT_STREQ(facts.family, c.family) << c.face;
+    plat::DeleteFont(f);
+  }
+  // A name that is not installed still gives a face that covers Japanese and draws it.
+  plat::Font* f = plat::CreateFontIndirect(MakeLogFont("NoSuchFaceAnywhere", 12));
+  ASSERT_NE(f, nullptr);
+  TextCanvas c(64, 16);
+  plat::SelectFont(&c.dc, f);
+  c.dc.textColor = 0xFFFFFF;
+  c.dc.bkMode = plat::BK_TRANSPARENT;
+  ASSERT_TRUE(plat::TextOut(&c.dc, 0, 0, "あ", 2));
+  EXPECT_GT(c.Count(0xFFFF), 10);
+}
+
+TEST(FontMetrics, CellHeightFromWindowsMetrics) {
+  // IPA Gothic: 2048 units, win ascent 1802, descent 401.
+  plat::Font* f = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12));
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ppem, 11);
+  EXPECT_EQ(f->ascent, 10);
+  EXPECT_EQ(f->cellHeight, 12);
+  plat::Font* em = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", -11));
+  EXPECT_EQ(em->ppem, 11);
+  EXPECT_EQ(em->cellHeight, 12);  // 10 + round(401 * 11 / 2048)
+  plat::Font* def = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 0));
+  EXPECT_EQ(def->cellHeight, plat::kDefaultCellHeight);
+
+  TextCanvas c(8, 8);
+  plat::SelectFont(&c.dc, f);
+  plat::Size sz{};
+  ASSERT_TRUE(plat::GetTextExtentPoint32(&c.dc, "あa", 3, &sz));
+  EXPECT_EQ(sz.cy, 12);
+  EXPECT_EQ(sz.cx, Extent(&c.dc, "あ") + Extent(&c.dc, "a"));
+  EXPECT_EQ(Extent(&c.dc, "あ"), 11);  // a full-width character is one em
+  EXPECT_TRUE(plat::GetTextExtentPoint32(&c.dc, "", 0, &sz));
+  EXPECT_EQ(sz.cx, 0);
+}
+
+TEST(FontDraw, OpaqueCellsAndGlyphsInTheTextColour) {
+  for (plat::PixelLayout layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+    plat::SetDisplayLayout(layout);
+    TextCanvas c(120, 40, 0x1234);
+    plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12)));
+    c.dc.textColor = 0xFFFFFF;
+    c.dc.bkColor = 0x800000;
+    c.dc.bkMode = plat::BK_OPAQUE;
+    const char* text = "42あ";
+    int w = Extent(&c.dc, text);
+    ASSERT_TRUE(plat::TextOut(&c.dc, 30, 10, text, 4));
+    uint16_t fg = plat::ColorToPixel(0xFFFFFF, layout), bg = plat::ColorToPixel(0x800000, layout);
+    int glyph = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) {
+        bool in = x >= 30 && x < 30 + w && y >= 10 && y < 22;
+        uint16_t p = c.At(x, y);
+        if (!in) {
+          ASSERT_EQ(p, 0x1234) << x << "," << y;
+        } else {
+          ASSERT_TRUE(p == fg || p == bg) << x << "," << y;
+          glyph += p == fg;
+        }
+      }
+    EXPECT_GT(glyph, 20);
+    EXPECT_EQ(c.At(30, 10), bg) << "the cell's top-left corner is background";
+  }
+  plat::SetDisplayLayout(plat::PixelLayout::RGB565);
+}
+
+TEST(FontDraw, TransparentWritesOnlyGlyphPixelsAndClipsToTheSurface) {
+  TextCanvas c(20, 10, 0x0011);
+  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12)));
+  c.dc.textColor = 0x0000FF;
+  c.dc.bkMode = plat::BK_TRANSPARENT;
+  // Starts left of and above the surface and runs past its right and bottom edges.
+  ASSERT_TRUE(plat::TextOut(&c.dc, -5, -3, "ああああ", 8));
+  int red = c.Count(0xF800), kept = c.Count(0x0011);
+  EXPECT_GT(red, 10);
+  EXPECT_EQ(red + kept, 200);
+}
+
+TEST(FontDraw, CutLeadByteAndBrokenSequencesShowTheMiddleDot) {
+  TextCanvas a(40, 16), b(40, 16);
+  plat::Font* f = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12));
+  for (TextCanvas* c : {&a, &b}) {
+    plat::SelectFont(&c->dc, f);
+    c->dc.textColor = 0xFFFFFF;
+    c->dc.bkMode = plat::BK_TRANSPARENT;
+  }
+  // Exactly sized heap copy, so a read past the end would be caught by the sanitizer.
+  std::vector<char> cut = {'A', '\x82'};
+  ASSERT_TRUE(plat::TextOut(&a.dc, 0, 0, cut.data(), 2));
+  ASSERT_TRUE(plat::TextOut(&b.dc, 0, 0, "A・", 3));
+  EXPECT_TRUE(a.SameAs(b));
+  EXPECT_EQ(Extent(&a.dc, "\x82"), Extent(&a.dc, "・"));
+}
+
+TEST(FontDecode, CodePages) {
+  struct Case {
+    const char* bytes;
+    int len;
+    uint8_t cs;
+    uint32_t cp;
+    int used;
+  } cases[] = {
+      {"あ", 2, 128, 0x3042, 2},      {"～", 2, 128, 0xFF5E, 2},
+      {"\xB1", 1, 128, 0xFF71, 1},    {"A", 1, 128, 'A', 1},
+      {"\x82", 1, 128, 0x30FB, 1},    {"\x82\x20", 2, 128, 0x30FB, 1},
+      {"\xA0", 1, 128, 0x30FB, 1},    {"\x82\xA0", 2, 77, 0x3042, 2},
+      {"\x80", 1, 0, 0x20AC, 1},      {"\xE9", 1, 0, 0xE9, 1},
+      {"\x82\xA0", 2, 0, 0x201A, 1},  {"\x81", 1, 0, 0x30FB, 1},
+      {"A", 1, 2, 0xF041, 1},
+  };
+  for (auto& c : cases) {
+    int32_t used = 0;
+    EXPECT_EQ(plat::DecodeChar(reinterpret_cast<const uint8_t*>(c.bytes), c.len, c.cs, &used), c.cp)
+        << c.bytes << " charset " << int(c.cs);
+    EXPECT_EQ(used, c.used);
+  }
+}
+
+TEST(FontStyles, BoldItalicUnderline) {
+  auto draw = [](const plat::LogFont& lf, TextCanvas* c, int* width) {
+    plat::Font* f = plat::CreateFontIndirect(lf);
+    plat::SelectFont(&c->dc, f);
+    c->dc.textColor = 0xFFFFFF;
+    c->dc.bkMode = plat::BK_TRANSPARENT;
+    plat::TextOut(&c->dc, 2, 2, "Hill", 4);
+    *width = Extent(&c->dc, "Hill");
+    return f;
+  };
+  TextCanvas plain(80, 20), bold(80, 20), italic(80, 20), under(80, 20);
+  int wPlain, wBold, wItalic, wUnder;
+  draw(MakeLogFont("標準ゴシック", 12), &plain, &wPlain);
+  draw(MakeLogFont("標準ゴシック", 12, 700), &bold, &wBold);
+  draw(MakeLogFont("標準ゴシック", 12, 400, 0, true), &italic, &wItalic);
+  plat::Font* uf = draw(MakeLogFont("標準ゴシック", 12, 400, 0, false, true), &under, &wUnder);
+  EXPECT_EQ(wBold, wPlain + 4) << "one pixel more per character";
+  EXPECT_GT(bold.Count(0xFFFF), plain.Count(0xFFFF));
+  EXPECT_EQ(wItalic, wPlain);
+  EXPECT_FALSE(italic.SameAs(plain));
+  EXPECT_EQ(wUnder, wPlain);
+  // The underline is a full row across the advances, inside the cell.
+  int row = 2 + uf->underlineTop;
+  EXPECT_LT(uf->underlineTop, 12);
+  EXPECT_GT(uf->underlineTop, uf->ascent - 1);
+  for (int x = 2; x < 2 + wUnder; ++x) EXPECT_EQ(under.At(x, row), 0xFFFF) << x;
+  EXPECT_EQ(under.At(1, row), 0);
+  EXPECT_EQ(under.At(2 + wUnder, row), 0);
+}
+
+TEST(FontStyles, EscapementTurnsTheLineUpwards) {
+  TextCanvas c(60, 80);
+  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12, 400, 900)));
+  c.dc.textColor = 0xFFFFFF;
+  c.dc.bkColor = 0x0000FF;
+  c.dc.bkMode = plat::BK_OPAQUE;
+  int w = Extent(&c.dc, "ああああ");
+  ASSERT_TRUE(plat::TextOut(&c.dc, 20, 60, "ああああ", 8));
+  plat::Rect r;
+  ASSERT_TRUE(c.Bounds(0, &r));
+  // The cell turned by 90 degrees about its top-left: up from y, the cell height to the right.
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.right, 32);
+  EXPECT_EQ(r.bottom, 60);
+  EXPECT_EQ(r.top, 60 - w);
+  EXPECT_GT(c.Count(0xFFFF), 40);
+}
+
+TEST(FontCache, SecondDrawRendersNothingNew) {
+  TextCanvas c(200, 16);
+  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12)));
+  c.dc.textColor = 0xFFFFFF;
+  const char* text = "キャッシュ test 123";
+  plat::TextOut(&c.dc, 0, 0, text, static_cast<int32_t>(strlen(text)));
+  uint64_t before = plat::GlyphRenderCount();
+  plat::Font* again = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12));
+  EXPECT_EQ(again, c.dc.font) << "an equal record shares the font";
+  plat::TextOut(&c.dc, 0, 0, text, static_cast<int32_t>(strlen(text)));
+  EXPECT_EQ(plat::GlyphRenderCount(), before);
+}
+
+}  // namespace
