@@ -39,11 +39,7 @@ void OpenStick(int joy) {
 void OpenPad(int i) {
   PadKeys& p = pads[i];
   if (p.pad && SDL_GameControllerGetAttached(p.pad)) return;
-  if (p.pad) {
-    for (int k = 0; k < 6; ++k)
-      if (p.held & (1u << k)) InjectKey(kPadVk[k], 0);
-    SDL_GameControllerClose(p.pad);
-  }
+  if (p.pad) SDL_GameControllerClose(p.pad);  // its held keys were let go by the caller
   p = PadKeys();
   if (i < SDL_NumJoysticks() && SDL_IsGameController(i)) {
     p.pad = SDL_GameControllerOpen(i);
@@ -61,10 +57,7 @@ void JoyOpen() {
     AddPumpHook(JoyPadKeys);
   }
   SDL_JoystickUpdate();
-  for (int j = 0; j < 2; ++j) {
-    OpenStick(j);
-    OpenPad(j);
-  }
+  for (int j = 0; j < 2; ++j) OpenStick(j);  // pads are opened by the pump hook
 }
 
 int JoyQuery(int joy, JoyReading* out) {
@@ -82,20 +75,33 @@ int JoyQuery(int joy, JoyReading* out) {
 }
 
 void JoyPadKeys() {
-  if (!ready) return;
+  // Injecting a key runs the pump hooks again, this one included: changes are gathered first.
+  static bool busy = false;
+  if (!ready || busy) return;
+  busy = true;
+  int32_t vk[2 * 6 + 12];
+  int32_t down[2 * 6 + 12];
+  int n = 0;
   SDL_GameControllerUpdate();
   for (int i = 0; i < 2; ++i) {
-    OpenPad(i);
     PadKeys& p = pads[i];
+    if (p.pad && !SDL_GameControllerGetAttached(p.pad)) {
+      for (int k = 0; k < 6; ++k)
+        if (p.held & (1u << k)) vk[n] = kPadVk[k], down[n++] = 0;
+      p.held = 0;
+    }
+    OpenPad(i);
     if (!p.pad) continue;
     for (int k = 0; k < 6; ++k) {
-      bool down = SDL_GameControllerGetButton(p.pad, kPadButton[k]) != 0;
-      bool was = (p.held >> k) & 1;
-      if (down == was) continue;
+      bool d = SDL_GameControllerGetButton(p.pad, kPadButton[k]) != 0;
+      if (d == static_cast<bool>((p.held >> k) & 1)) continue;
       p.held ^= 1u << k;
-      InjectKey(kPadVk[k], down);
+      vk[n] = kPadVk[k];
+      down[n++] = d;
     }
   }
+  for (int i = 0; i < n; ++i) InjectKey(vk[i], down[i]);
+  busy = false;
 }
 
 }  // namespace plat

@@ -43,6 +43,14 @@ struct Piece {
 std::atomic<bool> pieceEnded{false};
 float renderBuffer[2 * 1024];
 
+// The sequence has played its last event. The player itself reports done only once the
+// release tails have rung out, about two seconds later; the sequencer's end is the last event.
+bool Finished(fluid_player_t* p) {
+  int total = fluid_player_get_total_ticks(p);  // 0 until the file is parsed
+  return fluid_player_get_status(p) == FLUID_PLAYER_DONE ||
+         (total > 0 && fluid_player_get_current_tick(p) >= total);
+}
+
 // Runs inside the mixer: adds the synthesiser's output and notices the end of the piece.
 void Render(float* mix, int frames) {
   if (!synth || !piece.open) return;
@@ -54,7 +62,7 @@ void Render(float* mix, int frames) {
     mix += 2 * n;
     frames -= n;
   }
-  if (piece.playing && piece.player && fluid_player_get_status(piece.player) == FLUID_PLAYER_DONE) {
+  if (piece.playing && piece.player && Finished(piece.player)) {
     piece.playing = false;
     if (piece.notifyPending) pieceEnded.store(true);
   }
@@ -119,12 +127,22 @@ int MakeSynth() {
   return 1;
 }
 
+// Notifications decided under the mixer's lock, posted once it is let go (posting runs the
+// pump hooks, some of which take that lock).
+uint32_t outbox[4];
+int outboxCount = 0;
+
+void Flush() {
+  for (int i = 0; i < outboxCount; ++i) PostMessage(MM_MCINOTIFY, outbox[i], kDeviceId);
+  outboxCount = 0;
+}
+
 // Ends a pending notification early (main thread, mixer lock held by the caller).
 void Abort(uint32_t why) {
   if (!piece.notifyPending) return;
   piece.notifyPending = false;
   pieceEnded.store(false);
-  PostMessage(MM_MCINOTIFY, why, kDeviceId);
+  if (outboxCount < 4) outbox[outboxCount++] = why;
 }
 
 void Silence() {
@@ -214,7 +232,7 @@ uint32_t OnPiece(const std::vector<std::string>& w, char* reply, uint32_t replyS
     bool notify = w.size() > 2 && Same(w[2], "notify");
     Abort(MCI_NOTIFY_SUPERSEDED);
     // A piece that has played out starts again from its beginning.
-    if (!piece.player || fluid_player_get_status(piece.player) == FLUID_PLAYER_DONE) Rewind();
+    if (!piece.player || Finished(piece.player)) Rewind();
     if (!piece.player || fluid_player_play(piece.player) != FLUID_OK) return MCIERR_HARDWARE;
     piece.playing = true;
     piece.notifyPending = notify;
@@ -266,6 +284,7 @@ uint32_t mciSendString(const char* command, char* reply, uint32_t replySize) {
   else
     r = OnPiece(w, reply, replySize);
   AudioUnlockMixer();
+  Flush();
   return r;
 }
 

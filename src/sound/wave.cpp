@@ -119,7 +119,7 @@ int LoadObject(const char* name, int mix) {
   o.mixCount = count < 1 ? 1 : count;
   o.echoStep = mix >= 2 ? 0 : -1;
   if (!soundReloading) o.nextChannel = 0;
-  int made = MakeChannels(slot, kWhere, format, formatSize, data, dataSize,
+  int made = MakeChannels(slot, kWhere, format, formatSize, data, dataSize, dataSize,
                           plat::DSBCAPS_STATIC | plat::DSBCAPS_CTRLFREQUENCY |
                               plat::DSBCAPS_CTRLPAN | plat::DSBCAPS_CTRLVOLUME);
   delete[] format;

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include "draw/present.h"
 #include "input/joystick.h"
 #include "input/keys.h"
 #include "platform/joystick.h"
@@ -28,7 +27,7 @@ class Joystick : public ::testing::Test {
     Axes(-1, -1);  // rest at 32767, 32767
     InitJoystick();
     frameTime = 1.0f / 60;
-    koDraw::transitionStep = 0;
+    UnlockInput();
   }
   void TearDown() override {
     SDL_JoystickClose(stick);
@@ -69,7 +68,7 @@ TEST_F(Joystick, CentreThresholdsAndKeypad) {
   }
 }
 
-TEST_F(Joystick, ButtonEdgesRampsAndTransitions) {
+TEST_F(Joystick, ButtonEdgesRampsAndLock) {
   const int want[] = {1, 3, 3};
   Button(0, true);
   for (int w : want) EXPECT_EQ(JoyButtonState(0, 1), w);
@@ -82,12 +81,12 @@ TEST_F(Joystick, ButtonEdgesRampsAndTransitions) {
   int s1, s2, s3, s4;
   JoyButtonStates(0, &s1, &s2, &s3, &s4);
   EXPECT_EQ(s3, 1);
-  koDraw::transitionStep = 3;
+  LockInput();
   JoyButtonStates(0, &s1, &s2, &s3, &s4);
   EXPECT_EQ(s3, 0);
-  koDraw::transitionStep = 0;
+  UnlockInput();
   JoyButtonStates(0, &s1, &s2, &s3, &s4);
-  EXPECT_EQ(s3, 1);  // the transition left the stored state at 0
+  EXPECT_EQ(s3, 1);  // the lock left the stored state at 0
   // Ramps: 200 per second at 1/60 s, capped at 100, dropped at release.
   SetJoySpeeds(0, 0, 200);
   Button(1, true);
@@ -140,14 +139,18 @@ TEST_F(Joystick, PadDpadAndFaceButtonsArriveAsKeys) {
   plat::Msg m;
   while (plat::PeekMessage(&m)) {
   }
-  Button(14, true);  // d-pad right
-  Button(0, true);   // A: the swing key
   std::vector<std::pair<uint32_t, uintptr_t>> keys;
-  while (plat::PeekMessage(&m))
-    if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_KEYUP) keys.push_back({m.message, m.wParam});
+  auto pump = [&] {
+    while (plat::PeekMessage(&m))
+      if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_KEYUP) keys.push_back({m.message, m.wParam});
+  };
+  Button(14, true);  // d-pad right
+  pump();
+  Button(0, true);   // A: the swing key
+  pump();
+  pump();            // held: nothing more
   Button(14, false);
-  while (plat::PeekMessage(&m))
-    if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_KEYUP) keys.push_back({m.message, m.wParam});
+  pump();
   std::vector<std::pair<uint32_t, uintptr_t>> want = {
       {plat::WM_KEYDOWN, plat::VK_RIGHT}, {plat::WM_KEYDOWN, 'C'}, {plat::WM_KEYUP, plat::VK_RIGHT}};
   EXPECT_EQ(keys, want);

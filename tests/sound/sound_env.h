@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/notices.h"
 #include "sound/device.h"
+#include "system/shell.h"
 
 namespace soundtest {
 
@@ -41,18 +42,23 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   return out;
 }
 
-// An empty folder beside the test program, named after the running test; its name (relative
-// to the executable folder) is returned.
-inline std::string Scratch() {
-  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("snd_") + t->test_suite_name() + "_" + t->name();
+// Empties and removes a folder beside the test program.
+inline void Sweep(const std::string& name) {
   std::string dir = ExeDir() + name;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d))
       if (e->d_name[0] != '.') unlink((dir + "/" + e->d_name).c_str());
     closedir(d);
   }
-  mkdir(dir.c_str(), 0755);
+  rmdir(dir.c_str());
+}
+
+// An empty folder beside the test program, short enough for the 30-character names and one
+// per process (tests run side by side); its name relative to the executable folder.
+inline std::string Scratch() {
+  std::string name = "s" + std::to_string(getpid());
+  Sweep(name);
+  mkdir((ExeDir() + name).c_str(), 0755);
   return name;
 }
 
@@ -109,11 +115,13 @@ class SoundTest : public ::testing::Test {
     plat::AudioSetManual(1);
     plat::UseNoticeSink(true);
     plat::ClearNotices();
+    koSystem::appActive = 1;  // the message pump hands this to the mixer
     ASSERT_EQ(koSound::Init(), 1);
     folder = Scratch();
   }
   void TearDown() override {
     for (int i = 0; i < koSound::kSoundObjects; ++i) koSound::ReleaseObject(i);
+    Sweep(folder);
   }
   // Writes a file into the scratch folder and returns its name relative to the executable.
   std::string Put(const char* name, const std::vector<uint8_t>& bytes) {

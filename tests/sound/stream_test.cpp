@@ -122,7 +122,7 @@ TEST_F(Stream, LoopsFromTheOffsetAndPlaysOutIntoSilence) {
     if (loop) {
       EXPECT_TRUE(Playing(n));
     } else {
-      EXPECT_GT(stoppedAt, total);
+      EXPECT_GE(stoppedAt, total);  // stopped once the play position enters the silence
       EXPECT_LT(stoppedAt, total + 3 * rate);
     }
     koSound::ReleaseObject(n);

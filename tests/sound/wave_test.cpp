@@ -36,8 +36,9 @@ TEST(WaveRead, FilesWrittenBySox) {
     EXPECT_EQ(fmt[14], c.bits) << c.file;
     EXPECT_EQ(fmt[16] | fmt[17] << 8, static_cast<int>(c.formatSize - 18)) << c.file;
     // The extra chunks around the format and data do not disturb the samples.
-    if (std::strcmp(c.file, "extra_chunks.wav") == 0)
+    if (std::strcmp(c.file, "extra_chunks.wav") == 0) {
       EXPECT_EQ(std::memcmp(data, plain.data() + 44, ds), 0);
+    }
     delete[] fmt;
     delete[] data;
   }
