@@ -273,6 +273,7 @@ Image DrawPrincessSheet() {
       Silhouette(frame, kOutline);
       if (stage == 2) Swoosh(frame, f, r);
       Image big = Scale(frame, 2);
+      DitherShadow(big, 48, 85, 19, 5);
       Flatten(big, kCornerKey);
       Blit(sheet, big, col * 96, facing * 96);
     }
