@@ -3,7 +3,7 @@
 // change (clipRect := savedClipRect, clipEffectState := 0) and leaves a hidden one alone.
 #pragma once
 #include <cstdint>
-#include "platform/surface.h"
+#include "draw/blit.h"
 
 namespace koDraw {
 

@@ -9,12 +9,15 @@ bool GetDC(Surface* s, Dc* dc) {
   *dc = Dc{};
   if (!s || s->lost) return false;
   dc->surface = s;
+  s->busy++;
   return true;
 }
 
 int32_t ReleaseDC(Dc* dc) {
   if (!dc || !dc->surface) return DDERR_INVALIDPARAMS;
-  dc->surface->writes++;
+  Surface* s = dc->surface;
+  s->writes++;
+  if (s->busy > 0) s->busy--;
   dc->surface = nullptr;
   return DD_OK;
 }

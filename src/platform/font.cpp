@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
@@ -15,7 +16,20 @@ namespace plat {
 namespace {
 
 
-std::map<std::string, Font*> fonts;
+// Fonts by record: a one-shot text looks its font up every call, without allocating.
+struct RecordKey {
+  LogFont lf;
+  bool operator==(const RecordKey& o) const { return memcmp(&lf, &o.lf, sizeof lf) == 0; }
+};
+struct RecordHash {
+  size_t operator()(const RecordKey& k) const {
+    const auto* p = reinterpret_cast<const uint8_t*>(&k.lf);
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < sizeof k.lf; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
+};
+std::unordered_map<RecordKey, Font*, RecordHash> fonts;
 std::map<const Font*, FontFacts> factsOf;
 
 int32_t RoundDiv(int64_t num, int64_t den) {
@@ -23,11 +37,11 @@ int32_t RoundDiv(int64_t num, int64_t den) {
 }
 
 // The record with the bytes after the face name's terminator cleared, as the cache key.
-std::string KeyOf(const LogFont& lf) {
-  LogFont k = lf;
-  size_t n = strnlen(k.faceName, sizeof k.faceName - 1);
-  memset(k.faceName + n, 0, sizeof k.faceName - n);
-  return std::string(reinterpret_cast<const char*>(&k), sizeof k);
+RecordKey KeyOf(const LogFont& lf) {
+  RecordKey k{lf};
+  size_t n = strnlen(k.lf.faceName, sizeof k.lf.faceName - 1);
+  memset(k.lf.faceName + n, 0, sizeof k.lf.faceName - n);
+  return k;
 }
 
 Font* Resolve(const LogFont& lf) {
@@ -100,7 +114,7 @@ Font* Resolve(const LogFont& lf) {
 }  // namespace
 
 Font* CreateFontIndirect(const LogFont& lf) {
-  std::string key = KeyOf(lf);
+  RecordKey key = KeyOf(lf);
   auto it = fonts.find(key);
   Font* f = nullptr;
   if (it != fonts.end()) {

@@ -60,7 +60,8 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
   if (len < 0) len = static_cast<int32_t>(strlen(text));
   const auto* bytes = reinterpret_cast<const uint8_t*>(text);
 
-  std::vector<Unit> units;
+  static std::vector<Unit> units;  // kept between calls: no allocation once grown
+  units.clear();
   for (int32_t i = 0; i < len;) {
     Unit u{i, 1, 0, 0, false, false, false};
     if (bytes[i] == '\n' || bytes[i] == '\r') {
@@ -78,7 +79,8 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
 
   const bool wrap = (format & DT_WORDBREAK) != 0;
   const int32_t boxWidth = rect->right - rect->left;
-  std::vector<Line> lines;
+  static std::vector<Line> lines;
+  lines.clear();
   int32_t n = static_cast<int32_t>(units.size());
   for (int32_t k = 0; k <= n;) {
     int32_t start = k, width = 0, lastBreak = -1;

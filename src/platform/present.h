@@ -32,10 +32,16 @@ void RestoreDisplayMode();
 void ToggleFullScreen();
 void WindowResized();
 bool PresentFullScreen();
+// The release in full screen minimises the window while the program ends.
+void MinimizeForExit();
 // Bits per pixel the display offers the library.
 int32_t DisplayBits();
 // Test view of the present: number of frames shown and whether vsync is on.
 uint32_t PresentedFrames();
 bool PresentVSync();
+uint32_t PresentRefreshSleeps();
+uint32_t PresentTexturesMade();
+// Where SDL currently draws the frame, in window pixels.
+Viewport CurrentViewport();
 
 }  // namespace plat

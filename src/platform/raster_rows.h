@@ -18,6 +18,9 @@ void FillRows(uint16_t* dst, int32_t pitch, int32_t w, int32_t h, uint16_t value
 // unchanged since the previous keyed copy from it (see raster_runs.cpp).
 void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t sx, int32_t sy,
                           int32_t w, int32_t h);
+// Test hook: true keeps the compare-and-select and fill rows on the SSE2 baseline even
+// where AVX2 is there, so both paths are checked on one machine.
+void UseBaselineKernels(bool on);
 // Frees a surface's run table (called when the surface is released).
 void FreeKeyRuns(Surface* s);
 

@@ -94,11 +94,14 @@ int32_t Lock(Surface* s, uint16_t** memory, int32_t* pitch) {
   if (s->lost) return DDERR_SURFACELOST;
   *memory = s->pixels;
   *pitch = s->pitch;
+  s->busy++;
   return DD_OK;
 }
 
 void Unlock(Surface* s) {
-  if (s) s->writes++;
+  if (!s) return;
+  if (s->busy > 0) s->busy--;
+  s->writes++;
 }
 
 int32_t SetColorKey(Surface* s, uint16_t key) {

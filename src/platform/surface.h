@@ -38,6 +38,7 @@ struct Surface {
   bool lost = false;
   uint32_t writes = 0;          // bumped by every operation that may change pixels
   KeyRuns* runs = nullptr;      // the blitter's cache; rebuilt when writes or key change
+  int32_t busy = 0;             // locks and drawing contexts open now; pixels may be changing
 };
 
 // Layout of surfaces created from now on; tests switch to RGB555 and back.
@@ -51,7 +52,8 @@ void LayoutMasks(PixelLayout layout, uint32_t* r, uint32_t* g, uint32_t* b);
 Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps);
 void ReleaseSurface(Surface* s);
 
-// Whole-surface lock: the memory and the pitch; DDERR_SURFACELOST while lost.
+// Whole-surface lock: the memory and the pitch; DDERR_SURFACELOST while lost. Each lock
+// that succeeds is ended by one Unlock.
 int32_t Lock(Surface* s, uint16_t** memory, int32_t* pitch);
 // Ends a lock; counts as a write, since the caller may have changed pixels.
 void Unlock(Surface* s);

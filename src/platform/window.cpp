@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/input.h"
+#include "platform/present.h"
 
 namespace plat {
 
@@ -101,9 +102,16 @@ static void translate(const SDL_Event& e) {
       }
       break;
     case SDL_KEYDOWN:
+      // F11 switches between the window and full screen here and never reaches the
+      // window procedure; the library keeps seeing its own screen size.
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+        if (!e.key.repeat) ToggleFullScreen();
+        break;
+      }
       translateKey(e.key, true);
       break;
     case SDL_KEYUP:
+      if (e.key.keysym.scancode == SDL_SCANCODE_F11) break;
       translateKey(e.key, false);
       break;
     case SDL_MOUSEMOTION: {
@@ -354,6 +362,16 @@ void SetCursor(int32_t arrow) {
   applyCursor();
 }
 
+// A point of the frame the library draws (client coordinates) in window pixels: the
+// present scales and letterboxes the frame inside a resized or full-screen window.
+static void frameToWindow(int x, int y, int* wx, int* wy) {
+  *wx = x;
+  *wy = y;
+  if (SDL_Renderer* r = window ? SDL_GetRenderer(window) : nullptr) {
+    SDL_RenderLogicalToWindow(r, static_cast<float>(x), static_cast<float>(y), wx, wy);
+  }
+}
+
 int32_t GetCursorPos(int32_t* x, int32_t* y) {
   if (!realPointer()) {
     *x = virtualX;
@@ -389,7 +407,11 @@ int32_t SetCursorPos(int32_t x, int32_t y) {
     virtualY = y;
     return 1;
   }
-  return SDL_WarpMouseGlobal(x, y) == 0 ? 1 : 0;
+  int wx = 0, wy = 0;
+  SDL_GetWindowPosition(window, &wx, &wy);
+  int px = 0, py = 0;
+  frameToWindow(x - (fullScreenMode ? 0 : wx), y - (fullScreenMode ? 0 : wy), &px, &py);
+  return SDL_WarpMouseGlobal(wx + px, wy + py) == 0 ? 1 : 0;
 }
 
 int32_t ClipCursor(const int32_t* ltrb) {
@@ -397,8 +419,11 @@ int32_t ClipCursor(const int32_t* ltrb) {
   if (!ltrb) return SDL_SetWindowMouseRect(window, nullptr) == 0 ? 1 : 0;
   int wx = 0, wy = 0;
   if (!fullScreenMode) SDL_GetWindowPosition(window, &wx, &wy);
-  SDL_Rect r = {ltrb[0] - wx, ltrb[1] - wy, ltrb[2] - ltrb[0], ltrb[3] - ltrb[1]};
-  return SDL_SetWindowMouseRect(window, &r) == 0 ? 1 : 0;
+  int l = 0, t = 0, r = 0, b = 0;
+  frameToWindow(ltrb[0] - wx, ltrb[1] - wy, &l, &t);
+  frameToWindow(ltrb[2] - wx, ltrb[3] - wy, &r, &b);
+  SDL_Rect rect = {l, t, r - l, b - t};
+  return SDL_SetWindowMouseRect(window, &rect) == 0 ? 1 : 0;
 }
 
 void EnableTextInput(int32_t on) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/blit.h"
+#include "draw/fx_curtain.h"
+#include "draw/present.h"
 #include "input/keys.h"
 #include "platform/clock.h"
 #include "platform/instance.h"
@@ -50,6 +53,7 @@ void InitState() {
   leftClicked = rightClicked = leftDoubleClicked = rightDoubleClicked = 0;
   heldMouseButton = lastMouseButton = lockedLeftButtonDown = 0;
   lastKeyDown = lastKeyPressed = lockedKeyDown = 0;
+  koDraw::scrollViewKey = 0;
   shiftToggle = countedKey = countedKeyReleases = 0;
   frameTime = 0.0f;
   blinkOn = 1;
@@ -125,12 +129,20 @@ void FramePass() {
     sceneChanged = 1;
     previousScene = currentScene;
   }
-  if (currentScene == 1) {
+  if (koDraw::transitionDirection == 1) {
+    // A closing transition runs alone: its steps, no scene frame and no frame wait.
+    koDraw::Present();
+    if (koDraw::transitionDirection == 0) currentScene = pendingScene;
+  } else if (currentScene == 1) {
     if (sceneFrame) sceneFrame();
     WaitFrame();
   }
   if (currentScene != previousScene) {
     sceneChanged = 1;
+    if (koDraw::clipEffectState > 0) {
+      koDraw::clipRect = koDraw::savedClipRect;
+      koDraw::clipEffectState = 0;
+    }
   } else {
     sceneChanged = 0;
   }

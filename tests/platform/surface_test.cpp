@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dc.h"
+#include "platform/raster_rows.h"
 
 namespace {
 
@@ -106,26 +107,31 @@ TEST(SurfaceLock, GivesMemoryAndCountsUnlockAsWrite) {
 }
 
 TEST(BltFast, KeyedSkipsKeyPixelsAndSolidCopiesAll) {
-  Surfaces ss;
-  Surface* src = ss.Make(5, 3);
-  Surface* dst = ss.Make(8, 6);
-  Pattern(src, 100);
-  At(src, 1, 0) = At(src, 3, 2) = At(src, 4, 1) = 0xF81F;
-  plat::SetColorKey(src, 0xF81F);
-  for (bool keyed : {false, true}) {
-    plat::BltFill(dst, nullptr, 0x0777);
-    ASSERT_EQ(plat::BltFast(dst, 2, 1, src, Rect{1, 0, 5, 3}, keyed), plat::DD_OK);
-    for (int y = 0; y < 6; y++)
-      for (int x = 0; x < 8; x++) {
-        bool inside = x >= 2 && x < 6 && y >= 1 && y < 4;
-        uint16_t want = 0x0777;
-        if (inside) {
-          uint16_t p = At(src, x - 1, y - 1);
-          if (!keyed || p != 0xF81F) want = p;
+  for (bool baseline : {false, true}) {
+    plat::UseBaselineKernels(baseline);
+    Surfaces ss;
+    // Wide enough for whole vectors and a tail on every path.
+    Surface* src = ss.Make(37, 3);
+    Surface* dst = ss.Make(40, 6);
+    Pattern(src, 100);
+    for (int x : {1, 3, 4, 9, 17, 18, 30, 36}) At(src, x, x % 3) = 0xF81F;
+    plat::SetColorKey(src, 0xF81F);
+    for (bool keyed : {false, true}) {
+      plat::BltFill(dst, nullptr, 0x0777);
+      ASSERT_EQ(plat::BltFast(dst, 2, 1, src, Rect{1, 0, 37, 3}, keyed), plat::DD_OK);
+      for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 40; x++) {
+          bool inside = x >= 2 && x < 38 && y >= 1 && y < 4;
+          uint16_t want = 0x0777;
+          if (inside) {
+            uint16_t p = At(src, x - 1, y - 1);
+            if (!keyed || p != 0xF81F) want = p;
+          }
+          EXPECT_EQ(At(dst, x, y), want) << keyed << " " << x << "," << y;
         }
-        EXPECT_EQ(At(dst, x, y), want) << keyed << " " << x << "," << y;
-      }
+    }
   }
+  plat::UseBaselineKernels(false);
 }
 
 TEST(BltFast, KeyedCopySeesLaterWritesAndKeyChanges) {
@@ -159,6 +165,63 @@ TEST(BltFast, KeyedCopySeesLaterWritesAndKeyChanges) {
   EXPECT_EQ(At(dst, 40, 2), 0x2222);
 }
 
+TEST(BltFast, KeyedCopyFromASurfaceBeingDrawnSeesEveryChange) {
+  // Pixels written while a lock or a drawing context is open are not yet counted as
+  // writes; keyed copies taken meanwhile must still show them.
+  Surfaces ss;
+  Surface* src = ss.Make(16, 2);
+  Surface* dst = ss.Make(16, 2);
+  plat::BltFill(src, nullptr, 0x0300);
+  plat::SetColorKey(src, 0);
+  plat::Dc dc;
+  ASSERT_TRUE(plat::GetDC(src, &dc));
+  uint16_t* mem;
+  int32_t pitch;
+  ASSERT_EQ(plat::Lock(src, &mem, &pitch), plat::DD_OK);
+  for (int i = 0; i < 4; i++) {
+    mem[i] = uint16_t(i == 3 ? 0 : 0x0400 + i);
+    plat::BltFill(dst, nullptr, 0x0707);
+    plat::BltFast(dst, 0, 0, src, Rect{0, 0, 16, 2}, true);
+    EXPECT_EQ(At(dst, i, 0), i == 3 ? 0x0707 : 0x0400 + i) << i;
+    EXPECT_EQ(At(dst, 15, 1), 0x0300);
+  }
+  plat::Unlock(src);
+  plat::ReleaseDC(&dc);
+  EXPECT_EQ(src->busy, 0);
+  plat::Unlock(src);  // an Unlock too many does not go below zero
+  EXPECT_EQ(src->busy, 0);
+}
+
+TEST(BltFast, KeyedSubRectanglesOfAnUnchangedSheetStayExact) {
+  // Repeated keyed blits of one picture go through its table of opaque spans; rows with
+  // many spans, spans cut by the rectangle and whole-width rectangles must all match.
+  Surfaces ss;
+  Surface* sheet = ss.Make(101, 9);
+  Surface* dst = ss.Make(120, 12);
+  uint32_t seed = 7;
+  for (int y = 0; y < 9; y++)
+    for (int x = 0; x < 101; x++) {
+      seed = seed * 1103515245 + 12345;
+      At(sheet, x, y) = (seed >> 16) % 3 == 0 ? 0x0BAD : uint16_t(1 + x + 200 * y);
+    }
+  plat::SetColorKey(sheet, 0x0BAD);
+  Rect rects[] = {{0, 0, 101, 9}, {3, 1, 4, 8}, {17, 2, 90, 5}, {50, 0, 101, 9}, {0, 8, 37, 9}};
+  for (int pass = 0; pass < 3; pass++)
+    for (const Rect& r : rects) {
+      plat::BltFill(dst, nullptr, 0x0777);
+      ASSERT_EQ(plat::BltFast(dst, 5, 2, sheet, r, true), plat::DD_OK);
+      for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 120; x++) {
+          int sx = x - 5 + r.left, sy = y - 2 + r.top;
+          uint16_t want = 0x0777;
+          if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom &&
+              At(sheet, sx, sy) != 0x0BAD)
+            want = At(sheet, sx, sy);
+          ASSERT_EQ(At(dst, x, y), want) << pass << " " << r.left << " " << x << "," << y;
+        }
+    }
+}
+
 TEST(BltFast, RefusesRectanglesOutsideEitherSurface) {
   Surfaces ss;
   Surface* src = ss.Make(10, 10);
@@ -169,18 +232,18 @@ TEST(BltFast, RefusesRectanglesOutsideEitherSurface) {
     Rect r;
     int32_t result;
   } cases[] = {
-      {0, 0, {0, 0, 11, 5}, plat::DDERR_INVALIDRECT},   // past the source's right
-      {0, 0, {-1, 0, 5, 5}, plat::DDERR_INVALIDRECT},   // before its left
+      {0, 0, {0, 0, 11, 5}, plat::DDERR_INVALIDRECT},  // past the source's right
+      {0, 0, {-1, 0, 5, 5}, plat::DDERR_INVALIDRECT},  // before its left
       {0, 0, {0, 0, 5, 11}, plat::DDERR_INVALIDRECT},
-      {0, 0, {6, 0, 5, 5}, plat::DDERR_INVALIDRECT},    // inverted
+      {0, 0, {6, 0, 5, 5}, plat::DDERR_INVALIDRECT},  // inverted
       {0, 0, {0, 6, 5, 5}, plat::DDERR_INVALIDRECT},
-      {16, 0, {0, 0, 5, 5}, plat::DDERR_INVALIDRECT},   // past the destination's right
+      {16, 0, {0, 0, 5, 5}, plat::DDERR_INVALIDRECT},  // past the destination's right
       {-1, 0, {0, 0, 5, 5}, plat::DDERR_INVALIDRECT},
       {0, 16, {0, 0, 5, 5}, plat::DDERR_INVALIDRECT},
       {0, -3, {0, 0, 5, 5}, plat::DDERR_INVALIDRECT},
-      {0, 0, {3, 3, 3, 8}, plat::DD_OK},                // empty: nothing, no error
+      {0, 0, {3, 3, 3, 8}, plat::DD_OK},  // empty: nothing, no error
       {20, 20, {0, 0, 0, 0}, plat::DD_OK},
-      {15, 15, {5, 5, 10, 10}, plat::DD_OK},            // exactly fits the corner
+      {15, 15, {5, 5, 10, 10}, plat::DD_OK},  // exactly fits the corner
   };
   for (const Case& c : cases) {
     for (bool keyed : {false, true}) {
@@ -227,15 +290,17 @@ TEST(BltFast, OverlappingCopyOnOneSurfaceReadsTheOriginal) {
 TEST(BltFill, FillsRectangleOrWholeAndRefusesOutside) {
   Surfaces ss;
   for (auto layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+    plat::UseBaselineKernels(layout == plat::PixelLayout::RGB555);
     plat::SetDisplayLayout(layout);
-    Surface* s = ss.Make(9, 5);
+    Surface* s = ss.Make(41, 5);
     EXPECT_EQ(plat::BltFill(s, nullptr, 0x1234), plat::DD_OK);
-    Rect r{2, 1, 7, 3};
+    Rect r{2, 1, 39, 3};
     EXPECT_EQ(plat::BltFill(s, &r, 0x00FF), plat::DD_OK);
     for (int y = 0; y < 5; y++)
-      for (int x = 0; x < 9; x++)
-        EXPECT_EQ(At(s, x, y), (x >= 2 && x < 7 && y >= 1 && y < 3) ? 0x00FF : 0x1234);
-    Rect bad[] = {{0, 0, 10, 5}, {-1, 0, 3, 3}, {5, 0, 4, 3}, {0, 0, 9, 6}};
+      for (int x = 0; x < 41; x++)
+        EXPECT_EQ(At(s, x, y), (x >= 2 && x < 39 && y >= 1 && y < 3) ? 0x00FF : 0x1234);
+    plat::UseBaselineKernels(false);
+    Rect bad[] = {{0, 0, 42, 5}, {-1, 0, 3, 3}, {5, 0, 4, 3}, {0, 0, 41, 6}};
     for (const Rect& b : bad) EXPECT_EQ(plat::BltFill(s, &b, 0), plat::DDERR_INVALIDRECT);
     Rect empty{4, 4, 4, 5};
     EXPECT_EQ(plat::BltFill(s, &empty, 0), plat::DD_OK);
@@ -254,8 +319,8 @@ TEST(BltStretch, SamplesNearestSourcePixelByTheStatedRule) {
   struct Case {
     Rect dr;
     bool keyed;
-  } cases[] = {{{0, 0, 5, 7}, false}, {{2, 3, 12, 10}, true}, {{1, 1, 3, 2}, false},
-               {{0, 0, 12, 10}, true}};
+  } cases[] = {
+      {{0, 0, 5, 7}, false}, {{2, 3, 12, 10}, true}, {{1, 1, 3, 2}, false}, {{0, 0, 12, 10}, true}};
   for (const Case& c : cases) {
     plat::BltFill(dst, nullptr, 0x0001);
     ASSERT_EQ(plat::BltStretch(dst, c.dr, src, sr, c.keyed), plat::DD_OK);

@@ -1,0 +1,21 @@
+# The game's pictures and world map are drawn in code: a host tool writes them at build time,
+# the pictures into BMP/ beside the game and map_data.txt into the build folder it starts in.
+file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../tools/assetgen/*.cpp)
+add_executable(assetgen ${ASSETGEN_SOURCES})
+# Optimised in every configuration so that sanitizer builds do not wait on it.
+target_compile_options(assetgen PRIVATE -O2)
+
+set(KO_ASSET_PICTURES en.BMP en1.BMP m_cp.bmp waku.BMP t_tama.bmp atya.bmp tate1.bmp
+    enemy00_00.bmp enemy00_01.bmp princess.bmp damenzu1_00.bmp damenzu1_01.bmp damenzu1_02.bmp
+    damenzu_00.bmp damenzu_01.bmp damenzu_02.bmp damenzu_ef00.bmp)
+set(KO_ASSET_OUTPUTS ${CMAKE_BINARY_DIR}/map_data.txt)
+foreach(picture ${KO_ASSET_PICTURES})
+  list(APPEND KO_ASSET_OUTPUTS ${CMAKE_BINARY_DIR}/BMP/${picture})
+endforeach()
+add_custom_command(OUTPUT ${KO_ASSET_OUTPUTS}
+  COMMAND assetgen ${CMAKE_BINARY_DIR}
+  DEPENDS assetgen
+  COMMENT "Drawing the game's pictures and world map"
+  VERBATIM)
+add_custom_target(assets ALL DEPENDS ${KO_ASSET_OUTPUTS})
+add_dependencies(belmoko assets)

@@ -1,0 +1,4 @@
+# The text benchmark renders its reference straight with FreeType.
+if(TARGET bench_text)
+  target_link_libraries(bench_text PRIVATE PkgConfig::FREETYPE)
+endif()

@@ -1,0 +1,86 @@
+// Screen capture: the back buffer written as an uncompressed bottom-up 24-bit BMP with a
+// 58-byte header (the 54 standard bytes and four zero bytes), rows padded to four bytes.
+#include "draw/capture.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "draw/pixelformat.h"
+#include "draw/screen.h"
+#include "platform/files.h"
+#include "system/utils.h"
+
+namespace koDraw {
+
+static void put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+static void put32(uint8_t* p, uint32_t v) {
+  put16(p, v);
+  put16(p + 2, v >> 16);
+}
+
+// The rectangle is kept inside the back buffer whatever the caller asks for.
+static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, int32_t height) {
+  uint16_t* mem = nullptr;
+  int32_t pitch = 0;
+  if (!backBuffer || plat::Lock(backBuffer, &mem, &pitch) != plat::DD_OK) return 0;
+  if (width > backBuffer->width) width = backBuffer->width;
+  if (height > backBuffer->height) height = backBuffer->height;
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  const uint32_t rowSize = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+
+  uint8_t header[58] = {};
+  header[0] = 'B';
+  header[1] = 'M';
+  put32(header + 2, 58 + rowSize * height);
+  put32(header + 10, 58);
+  put32(header + 14, 40);
+  put32(header + 18, width);
+  put32(header + 22, height);
+  put16(header + 26, 1);
+  put16(header + 28, 24);
+  put32(header + 34, rowSize * height);
+  put32(header + 38, 2834);
+  put32(header + 42, 2834);
+
+  // Only 16-bit pixels exist here; a deeper display would write nothing.
+  if (DesktopBits() == 16) {
+    std::FILE* f = libraryPath ? plat::OpenFile(path, "wb") : std::fopen(path, "wb");
+    if (f) {
+      std::fwrite(header, 1, sizeof header, f);
+      std::vector<uint8_t> row(rowSize, 0);
+      for (int32_t y = height - 1; y >= 0; y--) {
+        const uint16_t* src =
+            reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(mem) + y * pitch);
+        for (int32_t x = 0; x < width; x++) {
+          const uint8_t* c = pixelComponents[src[x]];
+          row[x * 3] = static_cast<uint8_t>(c[2] << 3);
+          row[x * 3 + 1] = static_cast<uint8_t>(c[1] << 3);
+          row[x * 3 + 2] = static_cast<uint8_t>(c[0] << 3);
+        }
+        std::fwrite(row.data(), 1, rowSize, f);
+      }
+      std::fclose(f);
+    }
+  }
+  plat::Unlock(backBuffer);
+  return 1;
+}
+
+int32_t SaveBitmap(const char* name, int32_t width, int32_t height) {
+  char path[512];
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
+  return writeCapture(path, true, width, height);
+}
+
+// The run's capture switch names a file of this system, not a library path.
+int32_t WriteCapture(const char* path) {
+  return writeCapture(path, false, screenWidth, screenHeight);
+}
+
+}  // namespace koDraw

@@ -1,0 +1,501 @@
+// Geometric effect blits. The rotations keep the fixed-point walk of the rule (coordinates
+// times 360, sineTable for sine and cosine) but turn each coordinate's quotient by 360 into a
+// source column or row through a table made once per call, and find per row the span of
+// columns that lands inside the source, so the inner loop only adds, looks up and copies.
+#include "draw/fx_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "draw/blit.h"
+#include "draw/fx_skeleton.h"
+#include "draw/fx_vec.h"
+#include "draw/objects.h"
+#include "draw/pixelformat.h"
+#include "draw/screen.h"
+#include "platform/dc.h"
+#include "platform/raster.h"
+
+namespace koDraw {
+
+float rollPhase = 0.0f;
+
+using fx::Span;
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+
+template <class Body>
+int32_t RunSpan(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top, int32_t right,
+                int32_t bottom, Body body, bool keepWidth = false, bool keepHeight = false) {
+  Span sp;
+  int32_t r = fx::BeginSkeleton(x, y, object, left, top, right, bottom, &sp, keepWidth,
+                                keepHeight);
+  if (r == 0) return 1;
+  if (r < 0) return 0;
+  body(sp);
+  fx::UnlockPair(object);
+  return 1;
+}
+
+// ---- rotation ----
+
+enum class Kind { Plain, Tile, Zoom, ZoomTile };
+
+// Source coordinate for the quotient k (U / 360 or V / 360): the offset from the surface's
+// start (column, or row times pitch), or -1 where the variant draws nothing.
+int64_t MapCoord(Kind kind, int64_t k, int32_t off, float zoom, int32_t size, int32_t base,
+                 int32_t limit, int32_t pitch) {
+  int64_t c = k - off;
+  if (kind == Kind::Zoom || kind == Kind::ZoomTile) {
+    float q = static_cast<float>(c) / zoom;
+    if (!(q > -2147483648.0f && q < 2147483648.0f)) return -1;
+    c = static_cast<int64_t>(q);
+  }
+  if (kind == Kind::Tile || kind == Kind::ZoomTile) {
+    if (size <= 0) return -1;
+    c = std::llabs(c) % size;
+  } else if (c < 0 || c >= size) {
+    return -1;
+  }
+  int64_t at = base + c;
+  if (at < 0 || at >= limit) return -1;
+  return at * pitch;
+}
+
+struct Rotation {
+  int32_t dL, dT, dw, dh, sw, sh;
+  int64_t x0, x1, y0, y1;  // drawn destination offsets, clipped
+  int64_t S, C, U0, V0;
+  int32_t offX, offY;
+};
+
+// Clipping of the rotations: false when nothing is to be locked.
+bool ClipRotation(int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_t angle, int32_t left,
+                  int32_t top, int32_t right, int32_t bottom, Rotation* r) {
+  r->dL = dL, r->dT = dT, r->dw = dR - dL, r->dh = dB - dT;
+  r->sw = right - left, r->sh = bottom - top;
+  r->x0 = dL < clipRect.left ? static_cast<int64_t>(clipRect.left) - dL : 0;
+  r->x1 = static_cast<int64_t>(dL) + r->dw > clipRect.right
+              ? static_cast<int64_t>(clipRect.right) - dL
+              : r->dw;
+  r->y0 = dT < clipRect.top ? static_cast<int64_t>(clipRect.top) - dT : 0;
+  r->y1 = static_cast<int64_t>(dT) + r->dh > clipRect.bottom
+              ? static_cast<int64_t>(clipRect.bottom) - dT
+              : r->dh;
+  if (r->x0 > r->x1 || r->y0 > r->y1) return false;
+  // Angles outside 0 to 359 are taken modulo 360, so the table is never left.
+  int32_t a = ((angle % 360) + 360) % 360;
+  r->S = sineTable[a];
+  r->C = sineTable[a + 90];
+  return true;
+}
+
+// Narrows the clipped offsets to the back buffer.
+void KeepInsideBackBuffer(const Span& sp, Rotation* r) {
+  r->x0 = std::max<int64_t>(r->x0, -static_cast<int64_t>(r->dL));
+  r->x1 = std::min<int64_t>(r->x1, static_cast<int64_t>(sp.dstWidth) - r->dL);
+  r->y0 = std::max<int64_t>(r->y0, -static_cast<int64_t>(r->dT));
+  r->y1 = std::min<int64_t>(r->y1, static_cast<int64_t>(sp.dstHeight) - r->dT);
+}
+
+void StartWalk(Rotation* r) {
+  int64_t hw = r->dw >> 1, hh = r->dh >> 1;
+  r->U0 = hw * 360 - hw * r->C + hh * r->S;
+  r->V0 = hh * 360 - hw * r->S - hh * r->C;
+}
+
+// First X in [lo, hi) for which pred holds, pred being false then true along X.
+template <class Pred>
+int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
+  while (lo < hi) {
+    int64_t mid = lo + (hi - lo) / 2;
+    if (pred(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+// The columns X in [x0, x1) whose quotient (base + X * inc) / 360 lies in [kLo, kHi].
+void QuotientSpan(int64_t base, int64_t inc, int64_t kLo, int64_t kHi, int64_t x0, int64_t x1,
+                  int64_t* a, int64_t* b) {
+  auto k = [&](int64_t X) { return (base + X * inc) / 360; };
+  if (inc > 0) {
+    *a = FirstTrue(x0, x1, [&](int64_t X) { return k(X) >= kLo; });
+    *b = FirstTrue(x0, x1, [&](int64_t X) { return k(X) > kHi; });
+  } else if (inc < 0) {
+    *a = FirstTrue(x0, x1, [&](int64_t X) { return k(X) <= kHi; });
+    *b = FirstTrue(x0, x1, [&](int64_t X) { return k(X) < kLo; });
+  } else {
+    bool in = k(x0) >= kLo && k(x0) <= kHi;
+    *a = x0;
+    *b = in ? x1 : x0;
+  }
+}
+
+constexpr int32_t kMapSize = 1 << 14;
+int32_t mapU[kMapSize], mapV[kMapSize];
+
+// Quotient range over the drawn rectangle of base + X * incX + Y * incY (linear, so the
+// extremes lie at the corners).
+void QuotientRange(int64_t base, int64_t incX, int64_t incY, const Rotation& r, int64_t* kMin,
+                   int64_t* kMax) {
+  int64_t xs[2] = {r.x0, r.x1 - 1}, ys[2] = {r.y0, r.y1 - 1};
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (int64_t X : xs)
+    for (int64_t Y : ys) {
+      int64_t v = base + X * incX + Y * incY;
+      lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+  *kMin = lo / 360, *kMax = hi / 360;
+}
+
+// Fills map[k - kMin] and reports the valid quotients' range; false when it does not fit.
+bool BuildMap(int32_t* map, int64_t kMin, int64_t kMax, Kind kind, int32_t off, float zoom,
+              int32_t size, int32_t base, int32_t limit, int32_t pitch, int64_t* validLo,
+              int64_t* validHi) {
+  if (kMax - kMin + 1 > kMapSize) return false;
+  *validLo = INT64_MAX, *validHi = INT64_MIN;
+  for (int64_t k = kMin; k <= kMax; ++k) {
+    int64_t m = MapCoord(kind, k, off, zoom, size, base, limit, pitch);
+    map[k - kMin] = static_cast<int32_t>(m);
+    if (m >= 0) *validLo = std::min(*validLo, k), *validHi = std::max(*validHi, k);
+  }
+  return true;
+}
+
+int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_t angle,
+               float zoom, int32_t object, int32_t left, int32_t top, int32_t right,
+               int32_t bottom) {
+  Rotation r;
+  if (!ClipRotation(dL, dT, dR, dB, angle, left, top, right, bottom, &r)) return 1;
+  Span sp;
+  if (!fx::LockPair(object, &sp)) return 0;
+  KeepInsideBackBuffer(sp, &r);
+  if (kind == Kind::Zoom) {
+    int64_t zw = fx::TruncLD(static_cast<float>(r.sw) * zoom);
+    int64_t zh = fx::TruncLD(static_cast<float>(r.sh) * zoom);
+    r.offX = static_cast<int32_t>((r.dw - zw) >> 1);
+    r.offY = static_cast<int32_t>((r.dh - zh) >> 1);
+  } else {
+    r.offX = (r.dw - r.sw) >> 1;
+    r.offY = (r.dh - r.sh) >> 1;
+  }
+  StartWalk(&r);
+  if (r.x0 < r.x1 && r.y0 < r.y1) {
+    int64_t kuMin, kuMax, kvMin, kvMax, uLo, uHi, vLo, vHi;
+    QuotientRange(r.U0, r.C, -r.S, r, &kuMin, &kuMax);
+    QuotientRange(r.V0, r.S, r.C, r, &kvMin, &kvMax);
+    bool tables =
+        BuildMap(mapU, kuMin, kuMax, kind, r.offX, zoom, r.sw, left, sp.srcWidth, 1, &uLo,
+                 &uHi) &&
+        BuildMap(mapV, kvMin, kvMax, kind, r.offY, zoom, r.sh, top, sp.srcHeight, sp.srcPitch,
+                 &vLo, &vHi);
+    const bool small = kuMin > -(1 << 21) && kuMax < (1 << 21) && kvMin > -(1 << 21) &&
+                       kvMax < (1 << 21);
+    for (int64_t Y = r.y0; Y < r.y1; ++Y) {
+      int64_t Urow = r.U0 - Y * r.S, Vrow = r.V0 + Y * r.C;
+      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch + r.dL;
+      if (!tables) {
+        for (int64_t X = r.x0; X < r.x1; ++X) {
+          int64_t u = MapCoord(kind, (Urow + X * r.C) / 360, r.offX, zoom, r.sw, left,
+                               sp.srcWidth, 1);
+          int64_t v = MapCoord(kind, (Vrow + X * r.S) / 360, r.offY, zoom, r.sh, top,
+                               sp.srcHeight, sp.srcPitch);
+          if (u < 0 || v < 0) continue;
+          uint16_t s = sp.srcBase[u + v];
+          if (s) d[X] = s;
+        }
+        continue;
+      }
+      if (uLo > uHi || vLo > vHi) break;  // no quotient maps inside the source
+      int64_t a1, b1, a2, b2;
+      QuotientSpan(Urow, r.C, uLo, uHi, r.x0, r.x1, &a1, &b1);
+      QuotientSpan(Vrow, r.S, vLo, vHi, r.x0, r.x1, &a2, &b2);
+      int64_t a = std::max(a1, a2), b = std::min(b1, b2);
+      if (a >= b) continue;
+      const int32_t* mu = mapU - kuMin;
+      const int32_t* mv = mapV - kvMin;
+      if (small) {
+        // 32-bit walk: the quotients by 360 are cheaper and every value fits.
+        int32_t U = static_cast<int32_t>(Urow + a * r.C), V = static_cast<int32_t>(Vrow + a * r.S);
+        const int32_t C = static_cast<int32_t>(r.C), S = static_cast<int32_t>(r.S);
+        for (int64_t X = a; X < b; ++X, U += C, V += S) {
+          int32_t u = mu[U / 360], v = mv[V / 360];
+          if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
+          uint16_t s = sp.srcBase[u + v];
+          if (s) d[X] = s;
+        }
+        continue;
+      }
+      int64_t U = Urow + a * r.C, V = Vrow + a * r.S;
+      for (int64_t X = a; X < b; ++X, U += r.C, V += r.S) {
+        int32_t u = mu[U / 360], v = mv[V / 360];
+        if ((u | v) < 0) continue;
+        uint16_t s = sp.srcBase[u + v];
+        if (s) d[X] = s;
+      }
+    }
+  }
+  fx::UnlockPair(object);
+  return 1;
+}
+
+}  // namespace
+
+int32_t FlipBlit(int32_t x, int32_t y, int32_t mode, int32_t object, int32_t left, int32_t top,
+                 int32_t right, int32_t bottom) {
+  const int32_t w0 = right - left, h0 = bottom - top;
+  const int32_t x00 = x, y00 = y, l0 = left, t0 = top;
+  return RunSpan(x, y, object, left, top, right, bottom, [&](const Span& sp) {
+    if (mode < 0 || mode > 3) return;
+    const bool mirrorX = mode & 1, mirrorY = mode & 2;
+    for (int32_t j = 0; j < sp.h; ++j) {
+      int64_t Y = static_cast<int64_t>(sp.y - y00) + j;
+      int64_t sy = t0 + (mirrorY ? h0 - 1 - Y : Y);
+      if (sy < 0 || sy >= sp.srcHeight) continue;
+      const uint16_t* srow = sp.srcBase + sy * sp.srcPitch;
+      uint16_t* d = sp.dst + static_cast<int64_t>(j) * sp.dstPitch;
+      for (int32_t i = 0; i < sp.w; ++i) {
+        int64_t X = static_cast<int64_t>(sp.x - x00) + i;
+        int64_t sx = l0 + (mirrorX ? w0 - 1 - X : X);
+        if (sx < 0 || sx >= sp.srcWidth) continue;
+        uint16_t s = srow[sx];
+        if (s) d[i] = s;
+      }
+    }
+  });
+}
+
+void LineBlit(int32_t x, int32_t y, int32_t n, int32_t object, int32_t left, int32_t top,
+              int32_t right, int32_t bottom) {
+  if (n > 0) {
+    for (int64_t r = static_cast<int64_t>(top) + n; r < bottom; r += n)
+      Draw(x, static_cast<int32_t>(y + r - top), object, left, static_cast<int32_t>(r), right,
+           static_cast<int32_t>(r + 1));
+  } else if (n < 0) {
+    const int64_t gap = -static_cast<int64_t>(n);
+    for (int64_t r = top + 1 + std::rand() % gap; r < bottom; r += 1 + std::rand() % gap)
+      Draw(x, static_cast<int32_t>(y + r - top), object, left, static_cast<int32_t>(r), right,
+           static_cast<int32_t>(r + 1));
+  }
+}
+
+void JitterBlit(int32_t x, int32_t y, int32_t amplitude, int32_t object, int32_t left,
+                int32_t top, int32_t right, int32_t bottom) {
+  if (amplitude <= 0) {
+    Draw(x, y, object, left, top, right, bottom);
+    return;
+  }
+  const int64_t span = 2 * static_cast<int64_t>(amplitude);
+  for (int32_t r = top; r < bottom; ++r)
+    Draw(static_cast<int32_t>(x + std::rand() % span - amplitude), y + r - top, object, left, r,
+         right, r + 1);
+}
+
+void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t object, int32_t left,
+              int32_t top, int32_t right, int32_t bottom) {
+  const int32_t H = bottom - top;
+  // A drum of one row has no circumference (the rule would divide by H - 1 = 0).
+  if (H > 1) {
+    int64_t start = 0;
+    for (int32_t i = 0; i < H; ++i) {
+      float turned = static_cast<float>(i) + rollPhase;
+      double c = std::cos(kTwoPi * turned / (H - 1));
+      int64_t e = static_cast<int64_t>(c * (H / 2) + H / 2);
+      for (int64_t r = start; r <= e; ++r)
+        DrawSolid(x, static_cast<int32_t>(y + r), object, left, top + i, right, top + i + 1);
+      start = e + 1;
+    }
+  }
+  if (direction == 0) {
+    rollPhase -= koSystem::frameTime * speed;
+    if (rollPhase < 0) rollPhase += H;
+  } else {
+    rollPhase += koSystem::frameTime * speed;
+    if (rollPhase >= H) rollPhase -= H;
+  }
+}
+
+int32_t RippleBlit(int32_t x, int32_t y, int32_t amplitude, int32_t frequency, int32_t step,
+                   float scale, float shear, int32_t object, int32_t left, int32_t top,
+                   int32_t right, int32_t bottom) {
+  return RunSpan(x, y, object, left, top, right, bottom, [&](const Span& sp) {
+    if (step < 1) return;  // a step of 0 would never leave the first sample
+    const float W = static_cast<float>(right - sp.left), H = static_cast<float>(bottom - sp.top);
+    const float du = 2.0f / W, dv = 2.0f / H;
+    const int64_t cl = std::max(clipRect.left, 0), cr = std::min(clipRect.right, sp.dstWidth);
+    const int64_t ct = std::max(clipRect.top, 0), cb = std::min(clipRect.bottom, sp.dstHeight);
+    for (int32_t j = 0; j < sp.h; j += step) {
+      const float v = static_cast<float>(j) * dv - 1.0f;
+      const uint16_t* s = sp.src + static_cast<int64_t>(j) * sp.srcPitch;
+      for (int32_t i = 0; i < sp.w; i += step) {
+        const float u = static_cast<float>(i) * du - 1.0f;
+        const float M = expf(v * v - u * u);
+        const float P = cosf(sqrtf(u * u + v * v) * static_cast<float>(frequency));
+        const float R = static_cast<float>(j) + (P * M + 1.0f) * static_cast<float>(amplitude) / 2.0f;
+        const float fx = (static_cast<float>(i) + static_cast<float>(j) * shear) * scale;
+        const float fy = R * scale;
+        if (!(fx > -1.0e9f && fx < 1.0e9f && fy > -1.0e9f && fy < 1.0e9f)) continue;
+        const int64_t X = sp.x + static_cast<int64_t>(fx), Y = sp.y + static_cast<int64_t>(fy);
+        if (X < cl || X >= cr || Y < ct || Y >= cb) continue;
+        sp.dstBase[Y * sp.dstPitch + X] = s[i];
+      }
+    }
+  });
+}
+
+int32_t RotateBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, int32_t angle,
+                   int32_t object, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  return Rotate(Kind::Plain, dLeft, dTop, dRight, dBottom, angle, 1.0f, object, left, top, right,
+                bottom);
+}
+
+int32_t RotateTileBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom,
+                       int32_t angle, int32_t object, int32_t left, int32_t top, int32_t right,
+                       int32_t bottom) {
+  return Rotate(Kind::Tile, dLeft, dTop, dRight, dBottom, angle, 1.0f, object, left, top, right,
+                bottom);
+}
+
+int32_t RotateZoomBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom,
+                       int32_t angle, float zoom, int32_t object, int32_t left, int32_t top,
+                       int32_t right, int32_t bottom) {
+  return Rotate(Kind::Zoom, dLeft, dTop, dRight, dBottom, angle, zoom, object, left, top, right,
+                bottom);
+}
+
+int32_t RotateZoomTileBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom,
+                           int32_t angle, float zoom, int32_t object, int32_t left, int32_t top,
+                           int32_t right, int32_t bottom) {
+  return Rotate(Kind::ZoomTile, dLeft, dTop, dRight, dBottom, angle, zoom, object, left, top,
+                right, bottom);
+}
+
+int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, int32_t angle,
+                  float zoomX, float zoomStepX, float zoomY, float zoomStepY, float scaleR,
+                  float scaleG, float scaleB, int32_t object, int32_t left, int32_t top,
+                  int32_t right, int32_t bottom) {
+  Rotation r;
+  if (!ClipRotation(dLeft, dTop, dRight, dBottom, angle, left, top, right, bottom, &r)) return 1;
+  Span sp;
+  if (!fx::LockPair(object, &sp)) return 0;
+  KeepInsideBackBuffer(sp, &r);
+  r.offX = (r.dw - r.sw) >> 1;
+  r.offY = (r.dh - r.sh) >> 1;
+  StartWalk(&r);
+  // Each 5-bit component scaled and truncated, placed without a limit.
+  uint16_t recolour[3][32];
+  const float scales[3] = {scaleR, scaleG, scaleB};
+  const uint32_t shifts[3] = {pixelFormat.red5Shift, pixelFormat.green5Shift,
+                              pixelFormat.blue5Shift};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 32; ++v) {
+      float p = static_cast<float>(v) * scales[c];
+      recolour[c][v] =
+          static_cast<uint16_t>(static_cast<uint32_t>(fx::TruncLD(p)) << shifts[c]);
+    }
+  // Rows above the clip are not drawn but still grow the zoom.
+  for (int64_t Y = 0; Y < r.y1; ++Y) {
+    if (Y >= r.y0 && r.x0 < r.x1) {
+      int64_t U = r.U0 - Y * r.S + r.x0 * r.C, V = r.V0 + Y * r.C + r.x0 * r.S;
+      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch + r.dL;
+      for (int64_t X = r.x0; X < r.x1; ++X, U += r.C, V += r.S) {
+        int64_t u = MapCoord(Kind::ZoomTile, U / 360, r.offX, zoomX, r.sw, left, sp.srcWidth, 1);
+        int64_t v = MapCoord(Kind::ZoomTile, V / 360, r.offY, zoomY, r.sh, top, sp.srcHeight,
+                             sp.srcPitch);
+        if (u < 0 || v < 0) continue;
+        uint16_t s = sp.srcBase[u + v];
+        if (!s) continue;
+        const uint8_t* c = fx::Comp(s);
+        d[X] = recolour[0][c[0]] | recolour[1][c[1]] | recolour[2][c[2]];
+      }
+    }
+    zoomX += zoomStepX;
+    zoomY += zoomStepY;
+  }
+  fx::UnlockPair(object);
+  return 1;
+}
+
+int32_t SmearBlit(int32_t x, int32_t y, int32_t direction, int32_t position, int32_t object,
+                  int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (direction == 0) right = screenWidth - left;
+  if (direction == 2) bottom = screenHeight - top;
+  // The smeared side may run past the source: only the reads there are checked.
+  const bool keepW = direction == 0, keepH = direction == 2;
+  return RunSpan(
+      x, y, object, left, top, right, bottom,
+      [&](const Span& sp) {
+        const int64_t p = static_cast<uint16_t>(position);
+        const int64_t colsInside = static_cast<int64_t>(sp.srcWidth) - sp.left;
+        const int64_t rowsInside = static_cast<int64_t>(sp.srcHeight) - sp.top;
+        auto src = [&](int64_t i, int64_t j) {
+          return sp.srcBase[(sp.top + j) * sp.srcPitch + sp.left + i];
+        };
+        int64_t w = sp.w, h = sp.h;
+        switch (direction) {
+          case 0:
+            if (p >= colsInside) w = std::min(w, colsInside);
+            for (int64_t j = 0; j < h; ++j) {
+              uint16_t* d = sp.dst + j * sp.dstPitch;
+              for (int64_t i = 0; i < w; ++i) {
+                uint16_t s = src(std::min(i, p), j);
+                if (s) d[i] = s;
+              }
+            }
+            break;
+          case 1:
+            if (p >= colsInside) return;
+            for (int64_t j = 0; j < h; ++j) {
+              uint16_t* d = sp.dst + j * sp.dstPitch;
+              for (int64_t i = 0; i < w; ++i) {
+                uint16_t s = src(i > p ? i : p, j);
+                if (s) d[i] = s;
+              }
+              uint16_t edge = src(p, j);
+              uint16_t* row = sp.dstBase + (sp.y + j) * sp.dstPitch;
+              for (int64_t c = 0; c < sp.x; ++c) row[c] = edge;
+            }
+            break;
+          case 2:
+            if (p >= rowsInside) h = std::min(h, rowsInside);
+            for (int64_t j = 0; j < h; ++j) {
+              uint16_t* d = sp.dst + j * sp.dstPitch;
+              for (int64_t i = 0; i < w; ++i) {
+                uint16_t s = src(i, std::min(j, p));
+                if (s) d[i] = s;
+              }
+            }
+            break;
+          case 3:
+            if (p >= rowsInside) return;
+            for (int64_t j = 0; j < h; ++j) {
+              uint16_t* d = sp.dst + j * sp.dstPitch;
+              for (int64_t i = 0; i < w; ++i) {
+                uint16_t s = src(i, j > p ? j : p);
+                if (s) d[i] = s;
+              }
+            }
+            for (int64_t r = 0; r < sp.y; ++r) {
+              uint16_t* row = sp.dstBase + r * sp.dstPitch + sp.x;
+              for (int64_t i = 0; i < w; ++i) row[i] = src(i, p);
+            }
+            break;
+          default:
+            break;
+        }
+      },
+      keepW, keepH);
+}
+
+void InvertRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  plat::Dc dc;
+  if (!backBuffer || !plat::GetDC(backBuffer, &dc)) return;
+  plat::InvertRect(&dc, plat::Rect{left, top, right, bottom});
+  plat::ReleaseDC(&dc);
+}
+
+}  // namespace koDraw

@@ -1,0 +1,21 @@
+// The tunnel: a table of texture coordinates per grid point built once, then drawn each
+// frame from a texture object with scroll offsets that turn the tube and fly along it.
+#pragma once
+#include <cstdint>
+
+namespace koDraw {
+
+constexpr int32_t kTunnelPoints = 307200;  // a 640 x 480 grid at most
+extern uint16_t tunnelTable[kTunnelPoints][2];  // (u, v) per point, row by row
+extern int32_t tunnelWidth, tunnelHeight;
+extern int32_t tunnelTexWidth, tunnelTexHeight;
+
+// centre -1 for the middle; view -1 for 8 (below 2 taken as 2); move 0-4, shape 0-6,
+// depth 0-5. A grid larger than the table, or of no points, is not built.
+void BuildTunnel(int32_t texWidth, int32_t texHeight, int32_t width, int32_t height,
+                 int32_t centreX, int32_t centreY, int32_t view, int32_t move, int32_t shape,
+                 int32_t depth);
+// The last built grid at (x, y) of the back buffer; 1, or 0 when a surface could not be locked.
+int32_t DrawTunnel(int32_t x, int32_t y, int32_t offsetU, int32_t offsetV, int32_t object);
+
+}  // namespace koDraw

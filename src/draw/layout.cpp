@@ -1,0 +1,165 @@
+// The plain layout, the reveal and the pieces both layouts share. Characters are measured
+// and drawn one at a time through the text context, into the Font object.
+#include "draw/layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "draw/blit.h"
+#include "draw/objects.h"
+#include "draw/screen.h"
+#include "draw/text.h"
+#include "system/shell.h"
+
+namespace koDraw {
+
+TextRect textRects[kTextRectCount];
+int32_t textRectCount = 0;
+int32_t revealCount = 0;
+float revealTimer = 0;
+int32_t textAutoCopy = 1;
+
+const char* const hangingChars[kHangingCharCount] = {
+    "\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44", "\x81\x45", "\x81\x63", "\x81\x64", "\x81\x68",
+    "\x81\x66", "\x81\x69", "\x81\x76", ",",        ".",        "\x81\x40", " ",
+};
+
+static uint32_t Guarded(uint32_t c) {
+  return ((c & 0xFF) < 16 && ((c >> 8) & 0xFF) < 16 && ((c >> 16) & 0xFF) < 16) ? 0x101010 : c;
+}
+
+void GuardTextColors() {
+  textColor = Guarded(textColor);
+  textBackColor = Guarded(textBackColor);
+}
+
+int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]) {
+  auto b = static_cast<uint8_t>(text[i]);
+  bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  // A lead byte that ends the text stands alone rather than take the terminator along.
+  if (lead && i + 1 < len) {
+    ch[0] = text[i];
+    ch[1] = text[i + 1];
+    ch[2] = 0;
+    return 2;
+  }
+  ch[0] = text[i];
+  ch[1] = 0;
+  return 1;
+}
+
+bool IsHangingChar(const char* ch) {
+  for (const char* h : hangingChars)
+    if (strcmp(h, ch) == 0) return true;
+  return false;
+}
+
+bool IsLineFeed(const char* ch) { return ch[0] == '\n' && ch[1] == 0; }
+
+static void TextColorNow(uint32_t color) {
+  if (textDC) textDC->textColor = color;
+}
+
+// One character of the plain layout with its shadow and thickening, cell top-left (x, y).
+static void DrawPlainChar(int32_t x, int32_t y, const char* ch, int32_t flags) {
+  if (flags & kTextShadow) {
+    TextColorNow(textBackColor);
+    PutText(x + ((flags & kTextThickX) ? 2 : 1), y + ((flags & kTextThickY) ? 2 : 1), ch);
+  }
+  TextColorNow(textColor);
+  PutText(x, y, ch);
+  if (flags & kTextThickX) PutText(x + 1, y, ch);
+  if ((flags & kTextThickX) && (flags & kTextThickY)) PutText(x + 1, y + 1, ch);
+  if (flags & kTextThickY) PutText(x, y + 1, ch);
+}
+
+static void CoverInBox(int32_t right, int32_t bottom) {
+  textRects[0].right = std::max(textRects[0].right, right);
+  textRects[0].bottom = std::max(textRects[0].bottom, bottom);
+}
+
+void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags) {
+  CloseTextContext();
+  ClearObject(kFontObject);
+  OpenTextContext(ObjectSurface(kFontObject), kTextOnFontObject);
+  if (textDC) textDC->bkMode = plat::BK_TRANSPARENT;
+
+  int32_t x = left, y = top;
+  int32_t lineHeight = (flags & 0xFF) + fontHeight;
+  GuardTextColors();
+  textRects[0].left = left;
+  textRects[0].top = top;
+  textRectCount = 1;
+  const int32_t len = text ? static_cast<int32_t>(strlen(text)) : 0;
+  char ch[3];
+  for (int32_t i = 0; i < len; ++i) {
+    int32_t chLen = TakeChar(text, len, i, ch);
+    i += chLen - 1;
+    bool lineFeed = IsLineFeed(ch);
+    int32_t cx = 0, cy = 0;
+    if (!lineFeed) {
+      plat::Size sz{0, 0};
+      if (textDC) plat::GetTextExtentPoint32(textDC, ch, chLen, &sz);
+      cx = sz.cx;
+      cy = sz.cy;
+      if (flags & kTextShadow) ++cx, ++cy;
+      if (flags & kTextThickX) ++cx;
+      if (flags & kTextThickY) ++cy;
+    }
+    if (textRectCount >= kTextRectCount) break;  // the table is full: the rest is not laid out
+    textRects[textRectCount] = {x, y, x + cx, y + cy};
+    x += cx;
+    lineHeight = std::max(lineHeight, cy);
+    if (right < x || lineFeed) {
+      bool hangs = right < x && IsHangingChar(ch);
+      if (hangs) {
+        DrawPlainChar(x - cx, y, ch, flags);
+        CoverInBox(x, y + cy);
+      } else if (!lineFeed) {
+        // Too wide for a line of its own: every further line would refuse it too.
+        if (x - cx == left) break;
+        i -= chLen;
+      }
+      x = left;
+      y += lineHeight;
+      if (y + lineHeight >= bottom) break;
+    } else {
+      ++textRectCount;
+      DrawPlainChar(x - cx, y, ch, flags);
+      CoverInBox(x, y + cy);
+    }
+  }
+  CloseTextContext();
+  if (textAutoCopy == 1)
+    Draw(textRects[0].left, textRects[0].top, kFontObject, textRects[0].left, textRects[0].top,
+         textRects[0].right, textRects[0].bottom);
+  OpenTextContext(backBuffer, kTextOnBackBuffer);
+  revealCount = 0;
+  revealTimer = 0;
+  textAutoCopy = 1;
+}
+
+void PrepareText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags) {
+  textAutoCopy = 0;
+  LayoutText(left, top, right, bottom, text, flags);
+}
+
+static void CopyRect(const TextRect& r) { Draw(r.left, r.top, kFontObject, r.left, r.top, r.right, r.bottom); }
+
+int32_t RevealText(float interval) {
+  if (interval == 0 || revealCount > textRectCount) {
+    CopyRect(textRects[0]);
+    revealCount = textRectCount + 1;
+  } else {
+    for (int32_t k = 1; k < revealCount && k < kTextRectCount; ++k) CopyRect(textRects[k]);
+  }
+  if (revealCount > textRectCount) return 1;
+  revealTimer += koSystem::frameTime;
+  if (interval <= revealTimer) {
+    if (revealCount <= textRectCount) ++revealCount;
+    revealTimer = 0;
+  }
+  return 0;
+}
+
+}  // namespace koDraw

@@ -1,0 +1,42 @@
+// Laid-out messages: characters placed one by one in a rectangle with wrapping, hanging
+// punctuation, shadow and thickening, drawn into the Font object and shown at once or by
+// the typewriter reveal. The smooth (double-size, reduced) layout is in layout_smooth.
+#pragma once
+#include <cstdint>
+
+namespace koDraw {
+
+struct TextRect {
+  int32_t left, top, right, bottom;
+};
+
+constexpr int32_t kTextRectCount = 3200;
+// Entry 0 is the message's box; entries 1.. are the characters in layout order.
+extern TextRect textRects[kTextRectCount];
+extern int32_t textRectCount;  // next free entry
+extern int32_t revealCount;
+extern float revealTimer;
+extern int32_t textAutoCopy;   // 1: a layout ends by copying the message onto the back buffer
+
+constexpr int32_t kHangingCharCount = 15;
+extern const char* const hangingChars[kHangingCharCount];
+
+// Layout flags beside the extra line spacing in bits 0-7.
+enum : int32_t { kTextShadow = 0x100, kTextThickX = 0x200, kTextThickY = 0x400 };
+
+// Called with the text context open on the back buffer; leaves it open there again.
+void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);
+// Lays the message out without showing it.
+void PrepareText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);
+// Once per frame after the frame's drawing: 1 when the whole message is shown.
+int32_t RevealText(float interval);
+
+// Shared by both layouts.
+// Replaces text colours whose channels are all below 16 by 0x101010.
+void GuardTextColors();
+// The character at text[i] (len bytes in all) into ch (zero-terminated); its byte length.
+int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]);
+bool IsHangingChar(const char* ch);
+bool IsLineFeed(const char* ch);
+
+}  // namespace koDraw

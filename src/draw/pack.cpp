@@ -1,0 +1,189 @@
+// Image pack operations of the library: selecting the pack, reading an entry into an image
+// object through a temporary surface, and appending BMP files as entries.
+#include "draw/pack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "draw/objects.h"
+#include "draw/pack_format.h"
+#include "draw/pixelformat.h"
+#include "platform/bmp.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/surface.h"
+#include "system/errors.h"
+#include "system/utils.h"
+
+namespace koDraw {
+
+char packPath[512];
+
+// ---- helpers ------------------------------------------------------------------------
+
+static std::string InProgramFolder(const char* name) {
+  return std::string(koSystem::GetExeFolder(0)) + name;
+}
+
+// The part after the last "\", stepping over two-byte characters whose trail byte is 0x5C.
+static const char* LeafName(const char* path) {
+  const char* leaf = path;
+  for (const char* p = path; *p; p++) {
+    if (plat::IsDBCSLeadByte(static_cast<unsigned char>(*p)) && p[1]) {
+      p++;
+      continue;
+    }
+    if (*p == '\\' || *p == '/') leaf = p + 1;
+  }
+  return leaf;
+}
+
+// Opens the selected pack and finds the entry; reports at location and returns null on failure.
+static FILE* OpenEntry(const char* location, const char* name, PackEntry* e) {
+  FILE* f = packPath[0] ? plat::OpenFile(packPath, "rb") : nullptr;
+  if (!f) {
+    koSystem::ErrorBox(location, "パックファイル名が指定されていません", 0);
+    return nullptr;
+  }
+  UseSmallPackBuffer(f);
+  // A name that cannot fit an object's name field can match nothing the table can record.
+  char key[kPackNameMax + 1] = {};
+  bool fits = strlen(name) <= 31;
+  if (fits) {
+    strcpy(key, name);
+    plat::UpperAscii(key);
+  }
+  if (!fits || !FindPackEntry(f, key, e)) {
+    fclose(f);
+    koSystem::ErrorBox(location, "BMPファイルを読み込めません", 0);
+    return nullptr;
+  }
+  return f;
+}
+
+// Reads the entry's pixels into tmp in the back buffer's layout and copies tmp into obj;
+// the file is closed here. 1 on success, 0 (after any box) on failure.
+static int32_t FillFromEntry(const char* location, FILE* f, const PackEntry& e, int32_t obj,
+                             int32_t tmp) {
+  uint16_t* mem = nullptr;
+  int32_t pitch = 0;
+  if (!LockObject(tmp, &mem, &pitch)) {
+    fclose(f);
+    return 0;
+  }
+  static unsigned char row[2 * 65535];
+  const PixelFormat& pf = pixelFormat;
+  for (int32_t y = 0; y < e.height; y++) {
+    size_t n = fread(row, 1, 2u * e.width, f);
+    // The header check saw the whole entry; a file shrinking under us reads as black.
+    if (n < 2u * e.width) memset(row + n, 0, 2u * e.width - n);
+    uint16_t* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(mem) + y * pitch);
+    for (int32_t x = 0; x < e.width; x++) {
+      uint32_t v = row[2 * x] | row[2 * x + 1] << 8;
+      out[x] = static_cast<uint16_t>(((v >> 10) & 31) << pf.red5Shift |
+                                     ((v >> 5) & 31) << pf.green5Shift |
+                                     (v & 31) << pf.blue5Shift);
+    }
+  }
+  UnlockObject(tmp);
+  fclose(f);
+
+  plat::Rect r{0, 0, e.width, e.height};
+  for (int attempt = 0; attempt < 10; attempt++) {
+    plat::Surface* dst = ObjectSurface(obj);
+    plat::Surface* src = ObjectSurface(tmp);
+    int32_t hr = (dst && src) ? plat::BltStretch(dst, r, src, r, false) : plat::DDERR_INVALIDPARAMS;
+    if (hr == plat::DD_OK) return 1;
+    if (hr == plat::DDERR_SURFACELOST) RestoreSurfaces();
+  }
+  koSystem::ErrorBox(location, "サーフェース間で展開できません", 0);
+  return 0;
+}
+
+// The slot takes the entry's name and size and the key every new object gets.
+static void RecordPackObject(int32_t obj, const PackEntry& e) {
+  ApplyNewObjectKey(obj);
+  ImageObject& o = imageObjects[obj];
+  snprintf(o.name, sizeof o.name, "%s", e.name);
+  o.fromPack = 1;
+  o.placement = 2;
+  o.width = e.width;
+  o.height = e.height;
+}
+
+// ---- operations ---------------------------------------------------------------------
+
+void SelectPack(const char* name) {
+  snprintf(packPath, sizeof packPath, "%s%s", koSystem::GetExeFolder(0), name);
+}
+
+int32_t LoadPack(const char* name, int32_t placement) {
+  static const char kWhere[] = "koDraw::LoadPack";
+  PackEntry e;
+  FILE* f = OpenEntry(kWhere, name, &e);
+  if (!f) return 0;
+  int32_t obj = CreateObject(e.width, e.height, placement);
+  int32_t tmp = obj ? CreateObject(e.width, e.height, 2) : 0;
+  if (!obj || !tmp) {
+    fclose(f);
+    return 0;
+  }
+  if (!FillFromEntry(kWhere, f, e, obj, tmp)) return 0;
+  ReleaseObject(tmp);
+  RecordPackObject(obj, e);
+  return obj;
+}
+
+int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
+  static const char kWhere[] = "koDraw::SwapPack";
+  if (object < 0 || object >= kImageObjectCount) return 0;
+  PackEntry e;
+  FILE* f = OpenEntry(kWhere, name, &e);
+  if (!f) return 0;
+  ImageObject& o = imageObjects[object];
+  if (o.surface) plat::ReleaseSurface(o.surface);
+  o.surface = plat::CreateSurface(e.width, e.height, PlacementCaps(placement));
+  int32_t tmp = o.surface ? CreateObject(e.width, e.height, 2) : 0;
+  if (!tmp) {
+    fclose(f);
+    return 0;
+  }
+  if (!FillFromEntry(kWhere, f, e, object, tmp)) return 0;
+  ReleaseObject(tmp);
+  RecordPackObject(object, e);
+  return object;
+}
+
+void appendToPack(const char* packName, const char* fileName) {
+  int32_t obj = LoadObject(fileName, 1);
+  if (!obj) return;
+  // Exact 24-bit colours come from the decoder, not back from the 16-bit surface, so packs
+  // keep their colours on a 16-bit display.
+  plat::Bitmap bmp;
+  std::string path = InProgramFolder(fileName);
+  // The format holds 16-bit sizes; a larger picture cannot be stored.
+  if (plat::ReadBmpFile(plat::NativePath(path.c_str()).c_str(), &bmp) && bmp.width <= 65535 &&
+      bmp.height <= 65535) {
+    FILE* f = plat::OpenFile(InProgramFolder(packName).c_str(), "ab");
+    if (f) {
+      WritePackEntry(f, static_cast<uint16_t>(bmp.width), static_cast<uint16_t>(bmp.height),
+                     LeafName(fileName), bmp.colors.data());
+      fclose(f);
+    }
+  }
+  ReleaseObject(obj);
+}
+
+int32_t Convert(const char* packName, const char* folder, int32_t fresh) {
+  if (fresh) plat::RemoveFile(InProgramFolder(packName).c_str());
+  std::string dir = InProgramFolder(folder);
+  for (const std::string& found : plat::ListFolder(dir.c_str(), "BMP")) {
+    std::string fileName = folder[0] ? std::string(folder) + "\\" + found : found;
+    plat::UpperAscii(fileName.data());
+    appendToPack(packName, fileName.c_str());
+  }
+  return 1;
+}
+
+}  // namespace koDraw

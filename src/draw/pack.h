@@ -1,0 +1,22 @@
+// Image packs: one file holding many pictures in a fixed 15-bit layout, built from a folder
+// of BMP files and read by name into image objects (also when surfaces are rebuilt).
+#pragma once
+#include <cstdint>
+
+namespace koDraw {
+
+// Program folder + the name given to SelectPack; empty until then.
+extern char packPath[512];
+
+void SelectPack(const char* name);
+// A new object from the pack entry of that name (any letter case), or 0 after an error box.
+int32_t LoadPack(const char* name, int32_t placement);
+// The same picture read into an existing object, which keeps its number; 0 after an error box.
+int32_t SwapPack(const char* name, int32_t object, int32_t placement);
+// Appends every *.BMP of folder (relative to the program folder) to packName; fresh deletes
+// the pack first. 1, or 0 after an error box.
+int32_t Convert(const char* packName, const char* folder, int32_t fresh);
+// One BMP (a path relative to the program folder) appended to the pack as an entry.
+void appendToPack(const char* packName, const char* fileName);
+
+}  // namespace koDraw

@@ -1,0 +1,315 @@
+// Colour-mixing blits: the pixel rules, transparency, clipping and locking, and the fast
+// paths checked against the effect tables and the extended-precision alpha rule.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "draw/fx_mix.h"
+#include "fx_fixture.h"
+
+using fxtest::Placed565;
+using fxtest::Rgb555;
+using fxtest::Rgb565;
+using fxtest::FxScreen;
+
+namespace {
+
+using Member = std::function<int32_t(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                     int32_t)>;
+struct Named {
+  const char* name;
+  Member call;
+};
+
+#define FX_MEMBER(name, ...)                                                          \
+  Named {                                                                             \
+    #name, [](int32_t x, int32_t y, int32_t o, int32_t l, int32_t t, int32_t r,       \
+              int32_t b) { return koDraw::name(x, y, __VA_ARGS__ o, l, t, r, b); }    \
+  }
+
+// Every member, with parameters under which a non-zero source changes the back buffer.
+std::vector<Named> AllMembers() {
+  return {
+      FX_MEMBER(HalfBlit),
+      FX_MEMBER(AlphaBlit, 0.4f,),
+      FX_MEMBER(AlphaBlitRGB, 0.2f, 0.5f, 0.9f,),
+      FX_MEMBER(AlphaGradientBlit, 0.5f, 0.5f, 0.5f, 0, 0, 1,),
+      FX_MEMBER(FadeBlit, 20,),
+      FX_MEMBER(FadeBlitRGB, 5, 20, 31,),
+      FX_MEMBER(FadeGradientBlit, 10, 10, 10, 1, 0, 1,),
+      FX_MEMBER(AddBlit),
+      FX_MEMBER(AddBlitLevel, 0.5f,),
+      FX_MEMBER(SubtractBlit),
+      FX_MEMBER(DarkBlit, 10,),
+      FX_MEMBER(DarkBlitRGB, 10, 20, 30,),
+      FX_MEMBER(ChannelBlit, 1, 0, 1,),
+      FX_MEMBER(ScaleColorBlit, 0.5f,),
+      FX_MEMBER(ScaleColorBlitRGB, 0.5f, 0.25f, 1.0f,),
+      FX_MEMBER(GrayBlit),
+      FX_MEMBER(SmoothEdgeBlit),
+      FX_MEMBER(BlurBlit, 1,),
+      FX_MEMBER(DisplaceBlit, 0.0f,),
+  };
+}
+
+// The alpha rule as written: extended precision, the back buffer's share a 32-bit float.
+uint16_t AlphaReference(uint16_t s, uint16_t d, float a) {
+  const uint32_t shifts[3] = {11, 5, 0}, maxes[3] = {31, 63, 31};
+  uint32_t out = 0;
+  float b = 1.0f - a;
+  for (int c = 0; c < 3; ++c) {
+    uint32_t sc = (s >> shifts[c]) & maxes[c], dc = (d >> shifts[c]) & maxes[c];
+    long double v = static_cast<long double>(a) * sc + static_cast<long double>(b) * dc;
+    out |= static_cast<uint32_t>(static_cast<int64_t>(v)) << shifts[c];
+  }
+  return static_cast<uint16_t>(out);
+}
+
+}  // namespace
+
+TEST(FxMix, ZeroSourceLeavesBackBufferInEveryMember) {
+  for (const Named& m : AllMembers()) {
+    FxScreen scr(4, 3);
+    // A column of transparent pixels between opaque ones, over a patterned back buffer.
+    int32_t obj = scr.Object(3, 3,
+                             {Rgb565(31, 63, 31), 0, Rgb565(20, 40, 10),  //
+                              Rgb565(5, 10, 15), 0, Rgb565(9, 9, 9),      //
+                              Rgb565(31, 0, 0), 0, Rgb565(0, 63, 0)});
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x) scr.At(x, y) = Rgb565(3 + x * 5, 7 + y * 9, 20 - x);
+    std::vector<uint16_t> before = scr.Pixels();
+    EXPECT_EQ(m.call(0, 0, obj, 0, 0, 3, 3), 1) << m.name;
+    for (int y = 0; y < 3; ++y) EXPECT_EQ(scr.At(1, y), before[y * 4 + 1]) << m.name;
+    EXPECT_EQ(scr.At(3, 0), before[3]) << m.name << " wrote outside the rectangle";
+  }
+}
+
+TEST(FxMix, PixelRules565) {
+  struct Case {
+    const char* what;
+    Member call;
+    uint16_t src, dst, expected;
+  };
+  auto alpha = [](float a) {
+    return [a](int32_t x, int32_t y, int32_t o, int32_t l, int32_t t, int32_t r, int32_t b) {
+      return koDraw::AlphaBlit(x, y, a, o, l, t, r, b);
+    };
+  };
+  using namespace koDraw;
+  const uint16_t odd = Rgb565(21, 43, 13);  // a lowest green bit the 5-bit paths drop
+  const Case cases[] = {
+      {"half white over black", HalfBlit, 0xFFFF, 0x0000, 0x7BEF},
+      {"alpha 0.5 red 31 over 0 truncates", alpha(0.5f), Rgb565(31, 0, 0), 0, Rgb565(15, 0, 0)},
+      {"alpha 1 copies", alpha(1.0f), odd, 0x1234, odd},
+      {"alpha 0 keeps", alpha(0.0f), odd, 0x1234, 0x1234},
+      {"add", AddBlit, Placed565(20, 20, 20), Placed565(20, 5, 0), Placed565(31, 25, 20)},
+      {"add level 1 is add", FX_MEMBER(AddBlitLevel, 1.0f,).call, Placed565(20, 20, 20),
+       Placed565(20, 5, 0), Placed565(31, 25, 20)},
+      {"add level 0 keeps the back buffer in 5 bits", FX_MEMBER(AddBlitLevel, 0.0f,).call,
+       Placed565(20, 20, 20), odd, Placed565(21, 21, 13)},
+      {"subtract takes the source red from every channel", SubtractBlit,
+       Placed565(10, 31, 31), Placed565(20, 20, 5), Placed565(10, 10, 0)},
+      {"dark level 0 is black", FX_MEMBER(DarkBlit, 0,).call, odd, 0x5555, 0},
+      {"dark level 31 is the source in 5 bits", FX_MEMBER(DarkBlit, 31,).call, odd, 0x5555,
+       Placed565(21, 21, 13)},
+      {"dark rgb", FX_MEMBER(DarkBlitRGB, 31, 21, 0,).call, Placed565(20, 20, 20), 0,
+       Placed565(20, 10, 0)},
+      {"fade 31 copies the source in 5 bits", FX_MEMBER(FadeBlit, 31,).call, odd, 0x5555,
+       Placed565(21, 21, 13)},
+      {"fade 0 keeps the back buffer in 5 bits", FX_MEMBER(FadeBlit, 0,).call, 0x5555, odd,
+       Placed565(21, 21, 13)},
+      {"fade 16 mixes through dark", FX_MEMBER(FadeBlit, 16,).call, Placed565(31, 10, 20),
+       Placed565(31, 20, 10), Placed565(16 + 15, 0 + 4, 5 + 0)},
+      {"channel keeps red and blue", FX_MEMBER(ChannelBlit, 1, 0, 1,).call, 0xFFFF, 0,
+       0xF81F},
+      {"scale 0.5 per native channel", FX_MEMBER(ScaleColorBlit, 0.5f,).call,
+       Rgb565(31, 63, 7), 0, Rgb565(15, 31, 3)},
+      {"scale rgb", FX_MEMBER(ScaleColorBlitRGB, 1.0f, 0.0f, 0.5f,).call, Rgb565(31, 63, 31),
+       0, Rgb565(31, 0, 15)},
+      {"gray", GrayBlit, Placed565(30, 10, 5), 0, Placed565(15, 15, 15)},
+      {"blur size 1 copies the source in 5 bits", FX_MEMBER(BlurBlit, 1,).call, odd, 0,
+       Placed565(21, 21, 13)},
+  };
+  for (const Case& c : cases) {
+    FxScreen scr(2, 1);
+    int32_t obj = scr.Object(1, 1, {c.src});
+    scr.At(0, 0) = c.dst;
+    EXPECT_EQ(c.call(0, 0, obj, 0, 0, 1, 1), 1) << c.what;
+    EXPECT_EQ(scr.At(0, 0), c.expected) << c.what;
+  }
+}
+
+TEST(FxMix, HalfAndAddIn555) {
+  FxScreen scr(2, 1, plat::PixelLayout::RGB555);
+  int32_t obj = scr.Object(1, 1, {0x7FFF});
+  scr.At(0, 0) = 0;
+  koDraw::HalfBlit(0, 0, obj, 0, 0, 1, 1);
+  EXPECT_EQ(scr.At(0, 0), 0x3DEF);
+  scr.ObjAt(obj, 0, 0) = Rgb555(20, 20, 20);
+  scr.At(0, 0) = Rgb555(20, 5, 0);
+  koDraw::AddBlit(0, 0, obj, 0, 0, 1, 1);
+  EXPECT_EQ(scr.At(0, 0), Rgb555(31, 25, 20));
+}
+
+// Wide rows go through the vector paths and their scalar tails; both must match the rules.
+TEST(FxMix, FastPathsMatchTheRules) {
+  std::mt19937 rng(7);
+  for (auto layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+    FxScreen scr(37, 5, layout);
+    std::vector<uint16_t> src(37 * 5);
+    for (uint16_t& p : src) p = rng() % 5 == 0 ? 0 : static_cast<uint16_t>(rng());
+    int32_t obj = scr.Object(37, 5, src);
+    for (int32_t m = 0; m < 2; ++m) {
+      for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 37; ++x) scr.At(x, y) = static_cast<uint16_t>(rng());
+      std::vector<uint16_t> before = scr.Pixels();
+      if (m == 0) koDraw::HalfBlit(0, 0, obj, 0, 0, 37, 5);
+      else koDraw::AddBlit(0, 0, obj, 0, 0, 37, 5);
+      const uint32_t hm = koDraw::pixelFormat.halfMask;
+      for (size_t i = 0; i < src.size(); ++i) {
+        uint16_t s = src[i], d = before[i], want = d;
+        if (s && m == 0) want = static_cast<uint16_t>(((s >> 1) & hm) + ((d >> 1) & hm));
+        if (s && m == 1) {
+          const uint8_t* cs = koDraw::pixelComponents[s];
+          const uint8_t* cd = koDraw::pixelComponents[d];
+          want = koDraw::fadeAddTable[0][0][cs[0]][cd[0]] |
+                 koDraw::fadeAddTable[1][0][cs[1]][cd[1]] |
+                 koDraw::fadeAddTable[2][0][cs[2]][cd[2]];
+        }
+        ASSERT_EQ(scr.Pixels()[i], want) << "member " << m << " pixel " << i;
+      }
+    }
+  }
+}
+
+// Every pair of channel values, for alphas that are exact in fixed point and for ones
+// (tiny, negative, above 1) that take the extended-precision path.
+TEST(FxMix, AlphaMatchesExtendedPrecisionRule) {
+  FxScreen scr(64, 64);
+  std::vector<uint16_t> src(64 * 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) src[y * 64 + x] = Rgb565(x % 32, x, (x * 7 + 3) % 32) | (x == 0);
+  int32_t obj = scr.Object(64, 64, src);
+  for (float a : {0.4f, 0.3f, 0.75f, 1e-12f, 0.999999f, -0.25f, 1.5f}) {
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) scr.At(x, y) = Rgb565(y % 32, y, (y * 5 + 1) % 32);
+    std::vector<uint16_t> before = scr.Pixels();
+    koDraw::AlphaBlit(0, 0, a, obj, 0, 0, 64, 64);
+    for (int i = 0; i < 64 * 64; ++i)
+      ASSERT_EQ(scr.Pixels()[i], AlphaReference(src[i], before[i], a)) << "a " << a << " @" << i;
+  }
+}
+
+TEST(FxMix, GradientsStartCountingAfterStart) {
+  FxScreen scr(20, 1);
+  std::vector<uint16_t> src(20, Rgb565(31, 63, 31));
+  int32_t obj = scr.Object(20, 1, src);
+  scr.Fill(0);
+  koDraw::AlphaGradientBlit(0, 0, 0.0f, 0.0f, 0.0f, 0, 10, 4, obj, 0, 0, 20, 1);
+  for (int x = 0; x <= 13; ++x) EXPECT_EQ(scr.At(x, 0), 0) << x;
+  // One notch: the source counts 1/32 (31/32 would need a channel of 32 or more to show).
+  EXPECT_EQ(scr.At(14, 0), Rgb565(0, 1, 0));
+  EXPECT_EQ(scr.At(18, 0), Rgb565(1, 3, 1));  // second notch, 2/32
+
+  // The fade counterpart moves its table index one notch at the same places.
+  scr.Fill(0);
+  koDraw::FadeGradientBlit(0, 0, 0, 0, 0, 0, 10, 4, obj, 0, 0, 20, 1);
+  EXPECT_EQ(scr.At(13, 0), 0);
+  EXPECT_EQ(scr.At(14, 0), Placed565(1, 1, 1));
+  EXPECT_EQ(scr.At(18, 0), Placed565(2, 2, 2));
+
+  // Down the columns the notch moves once per row, and the clipped rows do not count.
+  FxScreen tall(1, 20);
+  int32_t col = tall.Object(1, 20, std::vector<uint16_t>(20, Placed565(31, 31, 31)));
+  tall.Fill(0);
+  koDraw::clipRect.top = 5;
+  koDraw::FadeGradientBlit(0, 0, 0, 0, 0, 1, 2, 1, col, 0, 0, 1, 20);
+  EXPECT_EQ(tall.At(0, 4), 0);
+  EXPECT_EQ(tall.At(0, 7), 0);  // drawn row index 2 is not yet past start
+  EXPECT_EQ(tall.At(0, 8), Placed565(1, 1, 1));
+  EXPECT_EQ(tall.At(0, 9), Placed565(2, 2, 2));
+}
+
+TEST(FxMix, NeighbourhoodMembers) {
+  FxScreen scr(3, 3);
+  const uint16_t w = Placed565(31, 31, 31);
+  // A lone pixel with four transparent neighbours is averaged with the background beneath
+  // them (the background under itself is not read).
+  int32_t dot = scr.Object(3, 3, {0, 0, 0, 0, w, 0, 0, 0, 0});
+  scr.At(1, 0) = Placed565(1, 2, 3), scr.At(0, 1) = Placed565(4, 5, 6);
+  scr.At(2, 1) = Placed565(7, 8, 9), scr.At(1, 2) = Placed565(10, 11, 12);
+  scr.At(1, 1) = 0xFFFF;
+  koDraw::SmoothEdgeBlit(0, 0, dot, 0, 0, 3, 3);
+  EXPECT_EQ(scr.At(1, 1), Placed565((31 + 22) / 5, (31 + 26) / 5, (31 + 30) / 5));
+  // Drawn alone (a 1 x 1 area) it has no neighbours and is copied unchanged.
+  koDraw::SmoothEdgeBlit(0, 0, dot, 1, 1, 2, 2);
+  EXPECT_EQ(scr.At(0, 0), w);
+
+  // Box blur of 2: transparent pixels count as black; the last column's window moves left.
+  int32_t blk = scr.Object(3, 3, {w, w, w, 0, w, w, 0, 0, w});
+  scr.Fill(0);
+  koDraw::BlurBlit(0, 0, 2, blk, 0, 0, 3, 3);
+  EXPECT_EQ(scr.At(0, 0), Placed565(23, 23, 23));  // 3 of 4 lit
+  EXPECT_EQ(scr.At(2, 0), Placed565(31, 31, 31));  // window columns 1-2, rows 0-1
+  EXPECT_EQ(scr.At(2, 2), Placed565(23, 23, 23));  // window rows 1-2, columns 1-2
+  EXPECT_EQ(scr.At(0, 1), 0);                      // transparent: untouched
+}
+
+TEST(FxMix, DisplaceLiftsThePictureBeneath) {
+  FxScreen scr(1, 8);
+  // Red component 3 lifts by 3 rows; near the bottom the lift would leave the area: none.
+  int32_t map = scr.Object(1, 8, {Placed565(3, 0, 0), 0, Placed565(3, 0, 0), 0, 0,
+                                  Placed565(3, 0, 0), Placed565(1, 0, 0), 0});
+  for (int y = 0; y < 8; ++y) scr.At(0, y) = static_cast<uint16_t>(100 + y);
+  koDraw::DisplaceBlit(0, 0, 0.0f, map, 0, 0, 1, 8);
+  const uint16_t want[8] = {103, 101, 105, 103, 104, 105, 107, 107};
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(scr.At(0, y), want[y]) << y;
+  // Strength takes trunc(strength * 31) off the lift: 0.07 takes 2, 2/31 (just below 2) 1.
+  for (float strength : {0.07f, 2.0f / 31.0f}) {
+    for (int y = 0; y < 8; ++y) scr.At(0, y) = static_cast<uint16_t>(100 + y);
+    koDraw::DisplaceBlit(0, 0, strength, map, 0, 0, 1, 8);
+    EXPECT_EQ(scr.At(0, 0), strength > 0.068f ? 101 : 102) << strength;
+  }
+}
+
+TEST(FxMix, ClippingMovesTheSourceAndDecidesTheLock) {
+  FxScreen scr(8, 4);
+  std::vector<uint16_t> src;
+  for (int i = 0; i < 16; ++i) src.push_back(static_cast<uint16_t>(0x100 + i));
+  int32_t obj = scr.Object(4, 4, src);
+  koDraw::clipRect = {2, 1, 8, 4};
+  scr.Fill(0);
+  koDraw::ChannelBlit(0, 0, 1, 1, 1, obj, 0, 0, 4, 4);
+  EXPECT_EQ(scr.At(2, 1), 0x100 + 6);  // source (2, 1) at the clip corner
+  EXPECT_EQ(scr.At(1, 1), 0);
+  EXPECT_EQ(scr.At(3, 0), 0);
+
+  // Ending left of the clip returns 1 without a lock; ending exactly on it locks.
+  uint32_t writes = scr.Writes();
+  EXPECT_EQ(koDraw::HalfBlit(-3, 0, obj, 0, 0, 4, 4), 1);
+  EXPECT_EQ(scr.Writes(), writes);
+  std::vector<uint16_t> before = scr.Pixels();
+  EXPECT_EQ(koDraw::HalfBlit(-2, 0, obj, 0, 0, 4, 4), 1);
+  EXPECT_NE(scr.Writes(), writes);
+  EXPECT_EQ(scr.Pixels(), before);
+
+  // A source rectangle reaching past its object draws only what the object holds.
+  koDraw::clipRect = {0, 0, 8, 4};
+  scr.Fill(0);
+  EXPECT_EQ(koDraw::ChannelBlit(0, 0, 1, 1, 1, obj, 2, 2, 9, 9), 1);
+  EXPECT_EQ(scr.At(1, 1), 0x100 + 15);
+  EXPECT_EQ(scr.At(2, 1), 0);
+}
+
+TEST(FxMix, FailedLockDrawsNothing) {
+  FxScreen scr(4, 4);
+  int32_t obj = scr.Object(2, 2, {1, 2, 3, 4});
+  scr.Fill(0x1111);
+  plat::LoseVideoSurfaces();  // the object is lost, the back buffer (system memory) is not
+  std::vector<uint16_t> before = scr.Pixels();
+  for (const Named& m : AllMembers()) {
+    EXPECT_EQ(m.call(0, 0, obj, 0, 0, 2, 2), 0) << m.name;
+    EXPECT_EQ(scr.Pixels(), before) << m.name;
+  }
+}

@@ -1,0 +1,141 @@
+// The pack tool end to end: build from a folder of BMP files, list, extract back with the
+// stored colours, usage and damage exit codes, and entry names that try to leave OUTDIR.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "draw/pack_format.h"
+#include "platform/bmp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 24-bit bottom-up BMP of GDI colours 0x00BBGGRR, top row first.
+void WriteBmp(const fs::path& path, int w, int h, const std::vector<uint32_t>& colors) {
+  const uint32_t row = (w * 3 + 3) & ~3u, size = 54 + row * h;
+  std::vector<uint8_t> f(size, 0);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) f[at + i] = uint8_t(v >> (8 * i));
+  };
+  f[0] = 'B', f[1] = 'M';
+  put32(2, size), put32(10, 54), put32(14, 40), put32(18, w), put32(22, h);
+  f[26] = 1, f[28] = 24;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      uint32_t c = colors[y * w + x];
+      uint8_t* p = &f[54 + (h - 1 - y) * row + x * 3];
+      p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c);
+    }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(f.data()), f.size());
+}
+
+struct ToolRun {
+  int status;
+  std::string out;
+};
+
+ToolRun RunKopack(const std::string& args) {
+  std::string cmd = std::string(KO_BUILD_DIR) + "/kopack " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ToolRun r{-1, {}};
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+size_t Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
+
+class Kopack : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("kopack" + std::to_string(getpid()));
+  void SetUp() override {
+    fs::create_directories(dir / "pics");
+    fs::create_directories(dir / "out");
+    WriteBmp(dir / "pics" / "princess.bmp", 2, 1, {0xFFFFFF, 0x040404});
+    WriteBmp(dir / "pics" / "Enemy00_00.BMP", 1, 2, {0x0000F8, 0});
+    std::ofstream(dir / "pics" / "notes.txt") << "not a picture";
+    std::ofstream(dir / "pics" / "broken.bmp") << "BM";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string P(const char* name) const { return (dir / name).string(); }
+};
+
+TEST_F(Kopack, BuildListExtractRoundTrip) {
+  ToolRun b = RunKopack("image build " + P("a.pak") + " " + P("pics") + " --fresh");
+  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_NE(b.out.find("broken.bmp"), std::string::npos) << "names the file it skips";
+
+  ToolRun l = RunKopack("image list " + P("a.pak"));
+  EXPECT_EQ(l.status, 0);
+  // ENEMY00_00.BMP (1 x 2) sorts first: 4 + 15 + 4 pixel bytes before PRINCESS.BMP.
+  EXPECT_EQ(l.out, "ENEMY00_00.BMP\t1\t2\t0\nPRINCESS.BMP\t2\t1\t23\n");
+
+  ToolRun x = RunKopack("image extract " + P("a.pak") + " " + P("out"));
+  EXPECT_EQ(x.status, 0) << x.out;
+  plat::Bitmap bmp;
+  ASSERT_TRUE(plat::ReadBmpFile(P("out/PRINCESS.BMP").c_str(), &bmp));
+  ASSERT_EQ(bmp.width, 2);
+  EXPECT_EQ(bmp.Color(0, 0), 0xF8F8F8u);  // each 5-bit value times 8
+  EXPECT_EQ(bmp.Color(1, 0), 0x080000u);  // (4,4,4) was stored with blue 1
+  ASSERT_TRUE(plat::ReadBmpFile(P("out/ENEMY00_00.BMP").c_str(), &bmp));
+  EXPECT_EQ(bmp.Color(0, 0), 0x0000F8u);
+  EXPECT_EQ(bmp.Color(0, 1), 0u);
+
+  // Without --fresh the pack grows by every entry again; the first of a name is extracted.
+  EXPECT_EQ(RunKopack("image build " + P("a.pak") + " " + P("pics")).status, 0);
+  l = RunKopack("image list " + P("a.pak"));
+  EXPECT_EQ(Lines(l.out), 4u);
+  x = RunKopack("image extract " + P("a.pak") + " " + P("out") + " princess.bmp");
+  EXPECT_EQ(x.status, 0) << x.out;
+  EXPECT_EQ(Lines(x.out), 1u);
+}
+
+TEST_F(Kopack, EntryNamesNeverLeaveTheOutputFolder) {
+  FILE* f = fopen(P("evil.pak").c_str(), "wb");
+  uint32_t px = 0xFFFFFF;
+  for (const char* name : {"../escaped.bmp", "a/b.bmp", "a\\b.bmp", "", "..", "fine.bmp"})
+    koDraw::WritePackEntry(f, 1, 1, name, &px);
+  fclose(f);
+  ToolRun x = RunKopack("image extract " + P("evil.pak") + " " + P("out"));
+  EXPECT_EQ(x.status, 0) << x.out;
+  EXPECT_NE(x.out.find("refused"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "escaped.bmp"));
+  EXPECT_FALSE(fs::exists(dir / "out" / "a"));
+  EXPECT_TRUE(fs::exists(dir / "out" / "fine.bmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Kopack, ExitStatusSaysWhatWentWrong) {
+  struct {
+    std::string args;
+    int status;
+  } cases[] = {
+      {"", 1},
+      {"image", 1},
+      {"image frobnicate x y", 1},
+      {"picture list x", 1},
+      {"image build " + P("a.pak"), 1},
+      {"image list " + P("missing.pak"), 2},
+      {"image extract " + P("missing.pak") + " " + P("out"), 2},
+  };
+  for (auto& c : cases) EXPECT_EQ(RunKopack(c.args).status, c.status) << c.args;
+  // A pack cut inside an entry is damaged.
+  RunKopack("image build " + P("a.pak") + " " + P("pics") + " --fresh");
+  fs::resize_file(dir / "a.pak", fs::file_size(dir / "a.pak") - 1);
+  ToolRun l = RunKopack("image list " + P("a.pak"));
+  EXPECT_EQ(l.status, 2);
+  EXPECT_NE(l.out.find("damaged"), std::string::npos);
+}
+
+}  // namespace
