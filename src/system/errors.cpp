@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/screen.h"
+#include "draw/text.h"
 #include "platform/files.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -103,6 +105,8 @@ int32_t Shutdown() {
   // The end-of-run capture and state need the screen and the game still there.
   WriteRunOutputs();
   FreeCursor();
+  koDraw::FreeFont();
+  koDraw::Release();
   if (instanceMutex != 0) {
     plat::ReleaseInstanceLock(instanceMutex);
     instanceMutex = 0;
