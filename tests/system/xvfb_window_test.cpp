@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,26 +84,46 @@ class XvfbWindow : public ::testing::Test {
     char tmpl[] = "/tmp/ko_xvfb_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
-    // Xvfb picks a free display itself and tells its number through the pipe.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb = fork();
-    if (xvfb == 0) {
+    // Xvfb picks a free display itself and tells its number through the pipe. Servers that
+    // start at the same moment can pick the same number, so starts are taken one at a time
+    // (across every test process on the machine) and a server that does not answer is retried.
+    int lock = open("/tmp/ko_xvfb_start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    bool up = false;
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      xvfb = fork();
+      if (xvfb == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1016x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      close(fds[1]);
+      char buf[32] = {};
+      ssize_t n = read(fds[0], buf, sizeof buf - 1);
       close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
+      if (n > 0) {
+        display = ":" + std::to_string(std::atoi(buf));
+        // Ours answers with its own odd size; anything else is not our server.
+        for (int i = 0; i < 100 && !up; ++i) {
+          up = run("xdotool getdisplaygeometry") == "1280 1016\n";
+          if (!up) usleep(20000);
+        }
+      }
+      if (!up) {
+        ::kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        xvfb = -1;
+      }
     }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    ASSERT_GT(n, 0) << "Xvfb did not start";
-    display = ":" + std::to_string(std::atoi(buf));
+    if (lock >= 0) close(lock);
+    ASSERT_TRUE(up) << "Xvfb did not start";
     env = {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + dir, "KO_TRACE_SHUTDOWN=1",
            "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
     exe = std::string(KO_BUILD_DIR) + "/belmoko";
@@ -143,16 +164,22 @@ class XvfbWindow : public ::testing::Test {
     return children.back();
   }
   // Checks the window the game opened and returns its id.
-  std::string checkWindow() {
+  std::string checkWindow(Child& game, const std::string& errName) {
     auto ids = windows();
     EXPECT_EQ(ids.size(), 1u);
-    if (ids.empty()) return "";
+    if (ids.empty()) {
+      bool ended = game.wait(10);
+      ADD_FAILURE() << "no window on " << display << (ended ? "; the program ended, status " : "; running")
+                    << (ended ? std::to_string(game.status) : "") << "; its errors: "
+                    << readFile(dir + "/" + errName);
+      return "";
+    }
     std::string info = run("xwininfo -id " + ids[0]);
     EXPECT_NE(info.find("Width: 800"), std::string::npos) << info;
     EXPECT_NE(info.find("Height: 600"), std::string::npos) << info;
-    // Centred on the 1280 x 1024 screen.
+    // Centred on the 1280 x 1016 screen.
     EXPECT_NE(info.find("Absolute upper-left X:  240"), std::string::npos) << info;
-    EXPECT_NE(info.find("Absolute upper-left Y:  212"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left Y:  208"), std::string::npos) << info;
     std::string title = run("xprop -id " + ids[0] + " _NET_WM_NAME");
     EXPECT_NE(title.find("\"\xE3\x83\x99\xE3\x83\xAB\xE3\x83\xA2\xE3\x82\xB3\xEF\xBC\x81\""),
               std::string::npos)
@@ -174,7 +201,7 @@ class XvfbWindow : public ::testing::Test {
 
 TEST_F(XvfbWindow, EscapeClosesTheWindow) {
   Child game = startGame("game.err");
-  std::string id = checkWindow();
+  std::string id = checkWindow(game, "game.err");
   ASSERT_FALSE(id.empty());
   run("xdotool key --window " + id + " Escape");
   expectCleanEnd(game, "game.err");
@@ -186,7 +213,7 @@ TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
   std::string helper = std::string(KO_BUILD_DIR) + "/ko_wm_close";
   if (access(helper.c_str(), X_OK) != 0) GTEST_SKIP() << "no Xlib helper was built";
   Child game = startGame("game.err");
-  std::string id = checkWindow();
+  std::string id = checkWindow(game, "game.err");
   ASSERT_FALSE(id.empty());
   EXPECT_EQ(std::system(("DISPLAY=" + display + " " + helper + " " + id).c_str()), 0);
   expectCleanEnd(game, "game.err");
@@ -195,7 +222,7 @@ TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
 
 TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
   Child first = startGame("first.err");
-  std::string id = checkWindow();
+  std::string id = checkWindow(first, "first.err");
   ASSERT_FALSE(id.empty());
   Child second = startGame("second.err");
   ASSERT_TRUE(second.wait(10000));
