@@ -26,10 +26,10 @@ void DrawFigure(plat::Surface* s) {
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++) {
       double u = (x + 0.5) / w - 0.5, v = (y + 0.5) / h;
-      bool head = u * u + (v - 0.2) * (v - 0.2) < 0.03;
-      bool body = v > 0.35 && v < 0.8 && u * u * 4 < (v - 0.25) * 0.5;
-      bool arms = v > 0.4 && v < 0.5 && u * u < 0.16;
-      bool legs = v >= 0.8 && ((u > -0.2 && u < -0.06) || (u > 0.06 && u < 0.2));
+      bool head = u * u + (v - 0.2) * (v - 0.2) < 0.04;
+      bool body = v > 0.32 && v < 0.82 && u * u * 4 < (v - 0.2) * 0.75;
+      bool arms = v > 0.38 && v < 0.52 && u * u < 0.17;
+      bool legs = v >= 0.82 && ((u > -0.24 && u < -0.04) || (u > 0.04 && u < 0.24));
       bool on = head || body || arms || legs;
       Row(s, y)[x] = on ? uint16_t(0x2104 + ((x * 7 + y * 3) & 0x3F) * 0x41) : kKey;
     }
@@ -123,6 +123,11 @@ int main() {
     plat::Surface* src = plat::CreateSurface(c.size, h, plat::DDSCAPS_OFFSCREENPLAIN);
     c.figure ? DrawFigure(src) : DrawBlock(src);
     plat::SetColorKey(src, kKey);
+    int opaque = 0;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < c.size; x++) opaque += Row(src, y)[x] != kKey;
+    std::printf("%s %d x %d: %.0f %% opaque\n", c.figure ? "figure" : "map block", c.size, h,
+                100.0 * opaque / (c.size * h));
     SDL_Surface* plain = Wrap(src);
     SDL_SetColorKey(plain, SDL_TRUE, kKey);
     SDL_Surface* rle = Copy(src);
@@ -172,7 +177,12 @@ int main() {
                           [&] {
                             for (int y = 0; y < 600; y++) std::memset(Row(dst, y), 0x12, 1600);
                           })});
-  for (auto& [name, v] : ratios) std::printf("ratio %s %.3f\n", name.c_str(), v);
+  // The keyed lines against the plain path first, then against RLE, as they are listed.
+  for (int pass = 0; pass < 2; pass++)
+    for (size_t i = 0; i < 6; i += 1)
+      if (int(i % 2) == pass) std::printf("ratio %s %.3f\n", ratios[i].first.c_str(), ratios[i].second);
+  for (size_t i = 6; i < ratios.size(); i++)
+    std::printf("ratio %s %.3f\n", ratios[i].first.c_str(), ratios[i].second);
   SDL_FreeSurface(sdlDst);
   plat::ReleaseSurface(block);
   plat::ReleaseSurface(dst);

@@ -153,8 +153,9 @@ static void BuildRuns(const Surface* src, KeyRuns* runs) {
 }
 
 // A copy without a call for the usual span lengths: moves of a fixed size, the last one
-// overlapping the one before. Source and destination are different surfaces, so the
-// overlap rewrites equal values. Compiled once for AVX2 and once for the baseline.
+// overlapping the one before. Source and destination never share memory, so the
+// overlap rewrites equal values (the source is the table's packed copy of the pixels).
+// Compiled once for AVX2 and once for the baseline.
 static inline __attribute__((always_inline)) void CopySpan(uint16_t* d, const uint16_t* s,
                                                            size_t n) {
   size_t bytes = n * 2;

@@ -207,6 +207,17 @@ TEST(TextPrint, LongResultIsCutAt259Characters) {
   EXPECT_NE(got, drawn(260));
 }
 
+TEST(TextPrint, LostBackBufferDrawsNothingAndTheNextCallDraws) {
+  TextScreen screen;
+  plat::LoseVideoSurfaces();
+  koDraw::Printf(0, 0, "%s", "あ");
+  EXPECT_EQ(koDraw::textContextOn, koDraw::kTextClosed);
+  plat::Restore(koDraw::backBuffer);
+  EXPECT_EQ(TextScreen::CountNot(koDraw::backBuffer, {0, 0, 800, 600}, 0), 0);
+  koDraw::Printf(0, 0, "%s", "あ");
+  EXPECT_GT(TextScreen::CountNot(koDraw::backBuffer, {0, 0, 20, 12}, 0), 100);
+}
+
 TEST(TextBox, AlignsMeasuresAndRefusesOtherAlignments) {
   TextScreen screen;
   koDraw::SetFont(1, 12, 0, 0, 0, 0);

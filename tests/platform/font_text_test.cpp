@@ -75,15 +75,21 @@ TEST(FontMapping, StandardNamesAndSubstitutes) {
     EXPECT_STREQ(facts.family, c.family) << c.face;
     plat::DeleteFont(f);
   }
-  // A name that is not installed still gives a face that covers Japanese and draws it.
-  plat::Font* f = plat::CreateFontIndirect(MakeLogFont("NoSuchFaceAnywhere", 12));
-  ASSERT_NE(f, nullptr);
-  TextCanvas c(64, 16);
-  plat::SelectFont(&c.dc, f);
-  c.dc.textColor = 0xFFFFFF;
-  c.dc.bkMode = plat::BK_TRANSPARENT;
-  ASSERT_TRUE(plat::TextOut(&c.dc, 0, 0, "あ", 2));
-  EXPECT_GT(c.Count(0xFFFF), 10);
+  // A name that is not installed, or none, still gives a face that covers Japanese.
+  for (const char* face : {"NoSuchFaceAnywhere", ""}) {
+    plat::Font* f = plat::CreateFontIndirect(MakeLogFont(face, 12));
+    ASSERT_NE(f, nullptr) << face;
+    TextCanvas c(64, 16), dot(64, 16);
+    for (TextCanvas* t : {&c, &dot}) {
+      plat::SelectFont(&t->dc, f);
+      t->dc.textColor = 0xFFFFFF;
+      t->dc.bkMode = plat::BK_TRANSPARENT;
+    }
+    ASSERT_TRUE(plat::TextOut(&c.dc, 0, 0, "あ", 2));
+    plat::TextOut(&dot.dc, 0, 0, "\x01", 1);  // the face's missing-glyph box
+    EXPECT_GT(c.Count(0xFFFF), 10) << face;
+    EXPECT_FALSE(c.SameAs(dot)) << face;
+  }
 }
 
 TEST(FontMetrics, CellHeightFromWindowsMetrics) {

@@ -33,9 +33,15 @@ class ShellTest : public ::testing::Test {
     koSystem::SetSceneFrame(nullptr);
   }
   void TearDown() override {
+    plat::DestroyWindow();
     plat::ClearMessageQueue();
     plat::UseNoticeSink(false);
     plat::UseRealClock();
+  }
+  // The real window on SDL's dummy driver (the suites run with it).
+  void openWindow() {
+    ASSERT_NE(plat::CreateMainWindow("test", 800, 600, 0), nullptr);
+    plat::ShowMainWindow(1);
   }
   // Messages waiting in the queue, taken off it.
   std::vector<plat::Msg> drain() {

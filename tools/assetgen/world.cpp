@@ -86,6 +86,15 @@ uint32_t GrassAt(int x, int y) {
   int cx = x / kCell, cy = y / kCell, lx = x % kCell, ly = y % kCell, v = Variant(cx, cy);
   double n = Hash01(lx, ly, v, 1);
   double above = Hash01(lx, (ly + 1) % kCell, v, 1);
+  // A tuft of three blades in half the cells.
+  if (v % 2 == 1) {
+    int tx = static_cast<int>(Hash(v, 20) % 9) + 2, ty = static_cast<int>(Hash(v, 21) % 9) + 3;
+    int dx = lx - tx, dy = ly - ty;
+    if ((dy == 0 && (dx == 1 || dx == 3)) || (dy == 1 && (dx == 0 || dx == 2 || dx == 4)) ||
+        (dy == -1 && dx == 2))
+      return 0x4A9438u;
+    if (dy == 2 && dx >= 0 && dx <= 4) return 0x64A84Au;
+  }
   if (n < 0.035 || above < 0.035) return 0x4E9A3Eu;  // blades, two pixels tall
   if (n > 0.965) return 0x9CD86Cu;
   if (Hash01(lx / 2, ly / 2, v, 2) < 0.18) return 0x6CB44Cu;
@@ -154,6 +163,21 @@ uint32_t WallAt(int x, int y) {
     uint32_t brick = Hash((x + off) / 8, cy * 4 + course, 8) % 2 ? 0xA89CB4u : 0x9C90A8u;
     if (fy % 3 == 0) brick = Mix(brick, 0xFFFFFFu, 0.25);
     return brick;
+  }
+  // Battlements along the front edge: merlons with gaps between them.
+  if (!below && ly >= faceTop - 4) {
+    int mx = x % 8;
+    if (mx >= 5) return ly == faceTop - 1 ? 0x6C6080u : 0x857A98u;
+    if (ly == faceTop - 4 || mx == 0 || mx == 4) return 0x4A3C5Cu;
+    return ly == faceTop - 3 ? 0xF0ECF8u : 0xD0CADCu;
+  }
+  // Battlements along a side that faces open ground.
+  bool openSide = (!right && lx >= kCell - 4) || (!left && lx < 4);
+  if (openSide) {
+    int my = y % 8, ex = !right ? kCell - 1 - lx : lx;  // 0 at the outer edge
+    if (my >= 5) return ex == 0 ? 0x4A3C5Cu : 0x857A98u;
+    if (ex == 0 || my == 0 || my == 4 || ex == 3) return 0x4A3C5Cu;
+    return ex == 1 ? 0xD0CADCu : 0xF0ECF8u;
   }
   // Top: pale slabs, darker rim where the wall ends.
   if ((!above && ly == 0) || (!left && lx == 0) || (!right && lx == kCell - 1)) return 0x4A3C5Cu;
@@ -246,30 +270,32 @@ void Flowers(Image& world, int cx, int cy) {
   }
 }
 
-void Bridge(Image& world, int cx, int cy) {
-  // Planks across the water; the bridge runs the way its ends meet land or more bridge.
-  auto land = [](char c) { return c != '~' && c != 'l'; };
-  bool across = land(WorldCell(cx - 1, cy)) || land(WorldCell(cx + 1, cy));
-  Image s = MakeImage(16, 16);
-  for (int i = 0; i < 16; ++i)
-    for (int j = 2; j < 14; ++j) {
-      int along = across ? i : j, side = across ? j : i;
-      if (!across && (side < 2 || side > 13)) continue;
-      uint32_t c = along % 4 == 3 ? kPlank.line : along % 4 == 0 ? kPlank.light : kPlank.base;
-      if (side == 2 || side == 13) c = kPlank.shade;
-      if (across) SetPixel(s, i, j, c);
-      else SetPixel(s, j, i, c);
-    }
-  // Rails on both sides.
-  for (int i = 0; i < 16; ++i) {
-    if (across) {
-      SetPixel(s, i, 2, kBark.line);
-      SetPixel(s, i, 13, kBark.line);
-    } else {
-      SetPixel(s, 2, i, kBark.line);
-      SetPixel(s, 13, i, kBark.line);
-    }
+bool BridgeEndsOnLand(int cx, int cy, int dx, int dy) {
+  while (WorldCell(cx, cy) == 'B') {
+    cx += dx;
+    cy += dy;
   }
+  char c = WorldCell(cx, cy);
+  return c != '~' && c != 'l';
+}
+
+void Bridge(Image& world, int cx, int cy) {
+  // Planks across the water: the bridge runs the way both of its ends reach land. Bridge
+  // cells side by side make one wide deck with rails only on its outer sides.
+  bool across = BridgeEndsOnLand(cx, cy, -1, 0) && BridgeEndsOnLand(cx, cy, 1, 0);
+  bool sideA = across ? WorldCell(cx, cy - 1) == 'B' : WorldCell(cx - 1, cy) == 'B';
+  bool sideB = across ? WorldCell(cx, cy + 1) == 'B' : WorldCell(cx + 1, cy) == 'B';
+  int lo = sideA ? 0 : 2, hi = sideB ? 15 : 13;
+  Image s = MakeImage(16, 16);
+  for (int along = 0; along < 16; ++along)
+    for (int side = lo; side <= hi; ++side) {
+      int a = across ? cx * kCell + along : cy * kCell + along;
+      uint32_t c = a % 4 == 3 ? kPlank.line : a % 4 == 0 ? kPlank.light : kPlank.base;
+      if ((side == lo && !sideA) || (side == hi && !sideB)) c = kBark.line;  // rails
+      else if ((side == lo + 1 && !sideA) || (side == hi - 1 && !sideB)) c = kPlank.shade;
+      if (across) SetPixel(s, along, side, c);
+      else SetPixel(s, side, along, c);
+    }
   Blit(world, s, cx * kCell, cy * kCell);
 }
 
