@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "draw/screen.h"
@@ -102,6 +103,8 @@ void Log(const char* format, ...) {
 int32_t Shutdown() {
   if (shutdownDone == 1) return 1;
   shutdownDone = 1;
+  // The window tests count shutdowns of the real program this way.
+  if (std::getenv("KO_TRACE_SHUTDOWN")) std::fprintf(stderr, "koSystem::Shutdown\n");
   // The end-of-run capture and state need the screen and the game still there.
   WriteRunOutputs();
   FreeCursor();
