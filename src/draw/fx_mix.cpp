@@ -58,13 +58,14 @@ uint16_t alphaTable[3][64 * 64];
 
 // True when f lies in [0, 1] and is a whole multiple of 2^-56: then a*s + b*d for channel
 // values below 64 is exact in 64-bit integers scaled by 2^56, as it is in extended precision.
-bool FitsFixed(float f, uint64_t* scaled) {
+bool FitsScale(float f, int bits, uint64_t* scaled) {
   if (!(f >= 0.0f && f <= 1.0f)) return false;
-  long double v = std::ldexp(static_cast<long double>(f), 56);
+  long double v = std::ldexp(static_cast<long double>(f), bits);
   if (v != std::floor(v)) return false;
   *scaled = static_cast<uint64_t>(v);
   return true;
 }
+bool FitsFixed(float f, uint64_t* scaled) { return FitsScale(f, 56, scaled); }
 
 void BuildAlphaTable(uint16_t* table, uint32_t maxValue, uint32_t shift, float a) {
   const float b = 1.0f - a;  // the back buffer's share is held as a 32-bit float
@@ -115,11 +116,53 @@ int32_t AlphaCommon(int32_t x, int32_t y, const float a[3], int32_t object, int3
                        if (s[i]) d[i] = AlphaPixel(s[i], d[i], a);
                    });
   }
-  BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
-  BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);
-  BuildAlphaTable(alphaTable[2], f.blueMax, f.blueShift, a[2]);
   if (fx::Is565()) {
-    // RGB565: red and blue share one 5-bit table when their alphas match.
+    uint64_t A[3], B[3];
+    bool fixed = true;
+    for (int c = 0; c < 3; ++c)
+      fixed = fixed && FitsScale(a[c], 25, &A[c]) && FitsScale(1.0f - a[c], 25, &B[c]);
+    if (fixed) {
+      // Both shares are whole multiples of 2^-25 (alphas from 0.25 to 0.75, and 0 and 1), so
+      // a*s + b*d is an exact integer in units of 2^-25. It is summed in 16-bit lanes from
+      // byte digits of the shares, carrying between digits, and its integer part is the
+      // rule's truncation.
+      struct Digits {
+        fx::V16 a0, a1, a2, b0, b1, b2;
+      } dg[3];
+      for (int c = 0; c < 3; ++c)
+        dg[c] = {fx::Splat(A[c] & 255), fx::Splat((A[c] >> 8) & 255), fx::Splat(A[c] >> 16),
+                 fx::Splat(B[c] & 255), fx::Splat((B[c] >> 8) & 255), fx::Splat(B[c] >> 16)};
+      auto mix = [](const Digits& k, fx::V16 s, fx::V16 d) {
+        fx::V16 q1 = k.a1 * s + k.b1 * d + ((k.a0 * s + k.b0 * d) >> 8);
+        fx::V16 q2 = k.a2 * s + k.b2 * d + (q1 >> 8);
+        return q2 >> 9;
+      };
+      return RunRows(x, y, object, left, top, right, bottom,
+                     [=](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
+                       int32_t i = 0;
+                       const fx::V16 m63 = fx::Splat(63), m31 = fx::Splat(31);
+                       for (; i + fx::kLanes <= w; i += fx::kLanes) {
+                         fx::V16 sv = fx::Load(s + i), dv = fx::Load(d + i);
+                         fx::V16 r = mix(dg[0], sv >> 11, dv >> 11);
+                         fx::V16 g = mix(dg[1], (sv >> 5) & m63, (dv >> 5) & m63);
+                         fx::V16 b = mix(dg[2], sv & m31, dv & m31);
+                         fx::Store(d + i, fx::KeepWhereZero(sv, dv, (r << 11) | (g << 5) | b));
+                       }
+                       for (; i < w; ++i) {
+                         const uint32_t sp = s[i];
+                         if (!sp) continue;
+                         const uint32_t dp = d[i];
+                         uint32_t r = static_cast<uint32_t>((A[0] * (sp >> 11) + B[0] * (dp >> 11)) >> 25);
+                         uint32_t g = static_cast<uint32_t>((A[1] * ((sp >> 5) & 63) + B[1] * ((dp >> 5) & 63)) >> 25);
+                         uint32_t b = static_cast<uint32_t>((A[2] * (sp & 31) + B[2] * (dp & 31)) >> 25);
+                         d[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+                       }
+                     });
+    }
+    // Other alphas: RGB565 through the exact tables.
+    BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
+    BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);
+    BuildAlphaTable(alphaTable[2], f.blueMax, f.blueShift, a[2]);
     const uint16_t* tr = alphaTable[0];
     const uint16_t* tg = alphaTable[1];
     const uint16_t* tb = alphaTable[2];
@@ -136,6 +179,9 @@ int32_t AlphaCommon(int32_t x, int32_t y, const float a[3], int32_t object, int3
                      }
                    });
   }
+  BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
+  BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);
+  BuildAlphaTable(alphaTable[2], f.blueMax, f.blueShift, a[2]);
   const uint32_t rs = f.redShift, gs = f.greenShift, bs = f.blueShift;
   const uint32_t rm = f.redMax, gm = f.greenMax, bm = f.blueMax;
   const uint16_t* tr = alphaTable[0];

@@ -23,6 +23,19 @@ inline V16 KeepWhereZero(V16 s, V16 d, V16 result) {
 }
 inline V16 Min(V16 a, V16 b) { return a < b ? a : b; }
 
+// Four pixels widened to 32-bit lanes, for products that need more than 16 bits.
+typedef uint16_t V4h __attribute__((vector_size(8)));
+typedef uint32_t V4 __attribute__((vector_size(16)));
+inline V4 Load4(const uint16_t* p) {
+  V4h v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_convertvector(v, V4);
+}
+inline void Store4(uint16_t* p, V4 v) {
+  V4h h = __builtin_convertvector(v, V4h);
+  std::memcpy(p, &h, sizeof h);
+}
+
 // Truncation toward zero of a value the rules compute in extended precision; values that
 // have no integer result (infinite, not a number, beyond 64 bits) give 0.
 inline int64_t TruncLD(long double v) {

@@ -12,7 +12,10 @@
 #include "draw/pixelformat.h"
 #include "draw/present.h"
 #include "draw/text.h"
+#include "input/joystick.h"
 #include "platform/present.h"
+#include "sound/device.h"
+#include "sound/music.h"
 #include "system/errors.h"
 #include "system/options.h"
 #include "system/shell.h"
@@ -132,8 +135,12 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
   plat::PresentOpen(width, height);
   koSystem::captureWriter = WriteCapture;
 
+  // The other modules, in their fixed order; none of their results is checked.
+  koSound::Init();
+  koSound::InitMidi();
   koSystem::ResetSystemState();
   InitFont();
+  koSystem::InitJoystick();
   if (koSystem::cursorClipEnabled) koSystem::ClipCursorToScreen();
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 
+#include "draw/present.h"
 #include "platform/input.h"
 #include "platform/messages.h"
 #include "system/errors.h"
@@ -39,7 +40,7 @@ void UpdateKeyState(int32_t virtualKey, KeyState* state) {
       next = down ? 1 : 0;
       break;
   }
-  if (inputLocked == 1) next = 0;
+  if (koDraw::transitionStep != 0 || koDraw::scrollViewActive == 1 || inputLocked == 1) next = 0;
   *state = next;
 }
 
@@ -51,8 +52,12 @@ void UnlockInput() {
 }
 
 void RecordKeyDown(int32_t code) {
-  lastKeyDown = code;
-  lastKeyPressed = code;
+  if (koDraw::scrollViewActive == 1) {
+    koDraw::scrollViewKey = code;
+  } else {
+    lastKeyDown = code;
+    lastKeyPressed = code;
+  }
   if (code == plat::VK_ESCAPE) Shutdown();
 }
 
@@ -105,6 +110,7 @@ void KeyDownMessage(int32_t code) {
 
 void KeyUpMessage(int32_t code) {
   if (code == lastKeyDown) lastKeyDown = 0;
+  if (code == koDraw::scrollViewKey) koDraw::scrollViewKey = 0;
   if (code == lockedKeyDown) lockedKeyDown = 0;
   if (code == plat::VK_SHIFT) shiftToggle = !shiftToggle;
   if (code == countedKey) countedKeyReleases += 1;

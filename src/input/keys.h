@@ -17,7 +17,7 @@ extern int32_t countedKey;
 extern int32_t countedKeyReleases;
 extern int32_t altKeyMode;          // 0 all system keys swallowed, 2 Alt alone, else passed on
 extern int32_t clickState, clickCode, clickScanIndex;
-// scrollViewKey and scrollViewActive are koDraw's (the scroll view reads them).
+// scrollViewKey and scrollViewActive live with the scroll view (koDraw, draw/present.h).
 
 void UpdateKeyState(int32_t virtualKey, KeyState* state);
 void LockInput();

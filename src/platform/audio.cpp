@@ -308,6 +308,9 @@ void AudioSetSource(void (*render)(float*, int)) {
   extraSource = render;
 }
 
+void AudioLockMixer() { mixLock.lock(); }
+void AudioUnlockMixer() { mixLock.unlock(); }
+
 // ---- buffers --------------------------------------------------------------------------
 
 int32_t AudioCreateBuffer(const void* format, uint32_t formatSize, uint32_t bytes, uint32_t flags,

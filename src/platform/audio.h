@@ -78,6 +78,9 @@ int32_t AudioGetFrequency(SoundBuffer b, uint32_t* hz);
 // A second sound source mixed after the buffers (the MIDI synthesiser): called inside the
 // mixer with its lock held, adds `frames` stereo frames into `mix`.
 void AudioSetSource(void (*render)(float* mix, int frames));
+// The mixer's lock, for the layers that feed a source (their state is shared with it).
+void AudioLockMixer();
+void AudioUnlockMixer();
 
 // The error beep: a short tone through the mixer, or "\a" on standard error without a device.
 void AudioBeep();

@@ -4,13 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace plat {
+#include "platform/messages.h"  // MM_MCINOTIFY and its MCI_NOTIFY_ values
 
-constexpr uint32_t MM_MCINOTIFY = 0x3B9;
-constexpr uint32_t MCI_NOTIFY_SUCCESSFUL = 1;
-constexpr uint32_t MCI_NOTIFY_SUPERSEDED = 2;
-constexpr uint32_t MCI_NOTIFY_ABORTED = 4;
-constexpr uint32_t MCI_NOTIFY_FAILURE = 8;
+namespace plat {
 
 constexpr uint32_t MCIERR_UNRECOGNIZED_COMMAND = 261;
 constexpr uint32_t MCIERR_HARDWARE = 262;

@@ -66,16 +66,18 @@ void ReleaseObject(int number);
 void SetPackFile(const char* name);
 int SelectFormat(int channels, int rate, int bits);
 void PlaySystemSound(const char* fileName);
-// The platform's simple beep (the error box's).
-void Beep();
 
 // For the loaders: the slot a load fills (reloadSlot while reloading, else the lowest empty
 // one), or -1 after the box "オブジェクト数が多過ぎます" with `location`.
 int TakeSlot(const char* location);
-// For the loaders: fills channels 0..mixCount-1 of `slot` with buffers holding `data`
-// (fresh settings, or the stored ones while reloading); 0 after the box
-// "サウンドバッファが生成できません" with `location`.
+// For the loaders: fills channels 0..mixCount-1 of `slot` with buffers of `bufferSize` bytes
+// starting with `data` (fresh settings, or the stored ones while reloading); 0 after the box
+// "サウンドバッファが生成できません" with `location`, the channels made so far released.
 int MakeChannels(int slot, const char* location, const void* format, uint32_t formatSize,
-                 const void* data, uint32_t dataSize, uint32_t flags);
+                 const void* data, uint32_t dataSize, uint32_t bufferSize, uint32_t flags);
+// For the loaders: the result of a load that filled `slot`: the slot while reloading, else
+// the slot with `name` stored; a name over 30 characters empties the slot again and gives
+// the box `tooLong` and -1.
+int NameSlot(int slot, const char* name, const char* location, const char* tooLong);
 
 }  // namespace koSound

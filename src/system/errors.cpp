@@ -3,8 +3,11 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "draw/screen.h"
+#include "draw/text.h"
 #include "platform/files.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -100,9 +103,13 @@ void Log(const char* format, ...) {
 int32_t Shutdown() {
   if (shutdownDone == 1) return 1;
   shutdownDone = 1;
+  // The window tests count shutdowns of the real program this way.
+  if (std::getenv("KO_TRACE_SHUTDOWN")) std::fprintf(stderr, "koSystem::Shutdown\n");
   // The end-of-run capture and state need the screen and the game still there.
   WriteRunOutputs();
   FreeCursor();
+  koDraw::FreeFont();
+  koDraw::Release();
   if (instanceMutex != 0) {
     plat::ReleaseInstanceLock(instanceMutex);
     instanceMutex = 0;

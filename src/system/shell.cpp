@@ -53,6 +53,7 @@ void InitState() {
   leftClicked = rightClicked = leftDoubleClicked = rightDoubleClicked = 0;
   heldMouseButton = lastMouseButton = lockedLeftButtonDown = 0;
   lastKeyDown = lastKeyPressed = lockedKeyDown = 0;
+  koDraw::scrollViewKey = 0;
   shiftToggle = countedKey = countedKeyReleases = 0;
   frameTime = 0.0f;
   blinkOn = 1;

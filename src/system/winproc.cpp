@@ -2,6 +2,7 @@
 // keeps; the cursor clip operations and the shell's reset routine.
 #include "system/winproc.h"
 
+#include "draw/screen.h"
 #include "input/keys.h"
 #include "platform/messages.h"
 #include "platform/window.h"
@@ -25,15 +26,6 @@ WinRect presentRect = {0, 0, 0, 0};
 int32_t cursorClipped = 0;
 int32_t closeState = 0;
 
-// The screen size comes from the screen set-up once it exists; the window size until then.
-static const int32_t* screenW = &windowWidth;
-static const int32_t* screenH = &windowHeight;
-
-void SetScreenSizeSource(const int32_t* width, const int32_t* height) {
-  screenW = width ? width : &windowWidth;
-  screenH = height ? height : &windowHeight;
-}
-
 void SetActive(int32_t flag) { appActive = flag; }
 
 int32_t ClipCursorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -44,9 +36,9 @@ int32_t ClipCursorRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 }
 
 int32_t ClipCursorToScreen() {
-  if (fullScreen) return ClipCursorRect(0, 0, *screenW, *screenH);
-  return ClipCursorRect(clientOriginX, clientOriginY, clientOriginX + *screenW,
-                        clientOriginY + *screenH);
+  if (fullScreen) return ClipCursorRect(0, 0, koDraw::screenWidth, koDraw::screenHeight);
+  return ClipCursorRect(clientOriginX, clientOriginY, clientOriginX + koDraw::screenWidth,
+                        clientOriginY + koDraw::screenHeight);
 }
 
 int32_t FreeCursor() {
@@ -81,7 +73,7 @@ intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t l
     case plat::WM_MOVE:
       clientOriginX = signedWord(plat::LowWord(lParam));
       clientOriginY = signedWord(plat::HighWord(lParam));
-      presentRect = {clientOriginX, clientOriginY, clientOriginX + *screenW, clientOriginY + *screenH};
+      presentRect = {clientOriginX, clientOriginY, clientOriginX + koDraw::screenWidth, clientOriginY + koDraw::screenHeight};
       if (cursorClipEnabled) ClipCursorToScreen();
       break;
     case plat::WM_CLOSE:

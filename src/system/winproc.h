@@ -31,7 +31,5 @@ int32_t IsCursorClipped();
 int32_t SetMousePos(int32_t x, int32_t y);
 // Run by the screen set-up: wait slots reset, input unlocked, Alt mode 0, clip in full screen.
 int32_t ResetSystemState();
-// The screen size the window procedure uses until the screen set-up sets its own.
-void SetScreenSizeSource(const int32_t* width, const int32_t* height);
 
 }  // namespace koSystem

@@ -191,13 +191,29 @@ TEST(FxMix, AlphaMatchesExtendedPrecisionRule) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) src[y * 64 + x] = Rgb565(x % 32, x, (x * 7 + 3) % 32) | (x == 0);
   int32_t obj = scr.Object(64, 64, src);
-  for (float a : {0.4f, 0.3f, 0.75f, 1e-12f, 0.999999f, -0.25f, 1.5f}) {
-    for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 64; ++x) scr.At(x, y) = Rgb565(y % 32, y, (y * 5 + 1) % 32);
-    std::vector<uint16_t> before = scr.Pixels();
-    koDraw::AlphaBlit(0, 0, a, obj, 0, 0, 64, 64);
-    for (int i = 0; i < 64 * 64; ++i)
-      ASSERT_EQ(scr.Pixels()[i], AlphaReference(src[i], before[i], a)) << "a " << a << " @" << i;
+  for (float a : {0.4f, 0.3f, 0.75f, 0.5f, 1.0f, 0.0f, 1e-12f, 0.999999f, -0.25f, 1.5f}) {
+    for (int width : {64, 61}) {  // whole vectors, and a scalar tail
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) scr.At(x, y) = Rgb565(y % 32, y, (y * 5 + 1) % 32);
+      std::vector<uint16_t> before = scr.Pixels();
+      koDraw::AlphaBlit(0, 0, a, obj, 0, 0, width, 64);
+      std::vector<uint16_t> after = scr.Pixels();
+      for (int i = 0; i < 64 * 64; ++i) {
+        uint16_t want = i % 64 < width ? AlphaReference(src[i], before[i], a) : before[i];
+        ASSERT_EQ(after[i], want) << "a " << a << " width " << width << " @" << i;
+      }
+    }
+  }
+  // Separate shares per channel take the same paths.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) scr.At(x, y) = Rgb565(y % 32, y, (y * 5 + 1) % 32);
+  std::vector<uint16_t> before = scr.Pixels();
+  koDraw::AlphaBlitRGB(0, 0, 0.25f, 0.6f, 0.9f, obj, 0, 0, 64, 64);
+  for (int i = 0; i < 64 * 64; ++i) {
+    uint16_t r = AlphaReference(src[i], before[i], 0.25f) & 0xF800;
+    uint16_t g = AlphaReference(src[i], before[i], 0.6f) & 0x07E0;
+    uint16_t b = AlphaReference(src[i], before[i], 0.9f) & 0x001F;
+    ASSERT_EQ(scr.Pixels()[i], r | g | b) << i;
   }
 }
 

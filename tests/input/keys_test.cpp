@@ -2,6 +2,7 @@
 // the press-and-release detector, fed through the window procedure as messages arrive.
 #include <vector>
 
+#include "draw/present.h"
 #include "system/shell_fixture.h"
 
 using namespace koSystem;
@@ -68,6 +69,37 @@ TEST_F(ShellTest, LockedInputReadsZeroAndEscapeIsDiverted) {
   EXPECT_EQ(lastKeyDown, 0);
   UpdateKeyState('V', &s);
   EXPECT_EQ(s, 1);
+}
+
+TEST_F(ShellTest, TransitionAndScrollViewSuppressKeyStates) {
+  for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which ? "scroll view" : "transition");
+    plat::ClearKeyTable();
+    KeyState s = 0;
+    down(plat::VK_UP);
+    (which ? koDraw::scrollViewActive : koDraw::transitionStep) = which ? 1 : 4;
+    UpdateKeyState(plat::VK_UP, &s);
+    EXPECT_EQ(s, 0);
+    UpdateKeyState(plat::VK_UP, &s);
+    EXPECT_EQ(s, 0);
+    koDraw::scrollViewActive = 0;
+    koDraw::transitionStep = 0;
+    UpdateKeyState(plat::VK_UP, &s);
+    EXPECT_EQ(s, 1) << "a key held through the end reads pushed";
+  }
+}
+
+TEST_F(ShellTest, ScrollViewTakesTheKeyDowns) {
+  koDraw::scrollViewActive = 1;
+  down(plat::VK_DOWN);
+  EXPECT_EQ(koDraw::scrollViewKey, plat::VK_DOWN);
+  EXPECT_EQ(lastKeyDown, 0);
+  EXPECT_EQ(lastKeyPressed, 0);
+  down(plat::VK_ESCAPE);
+  EXPECT_EQ(shutdownDone, 1) << "Escape still ends the program";
+  up(plat::VK_ESCAPE);
+  EXPECT_EQ(koDraw::scrollViewKey, 0);
+  koDraw::scrollViewActive = 0;
 }
 
 TEST_F(ShellTest, EscapeStartsTheShutdown) {

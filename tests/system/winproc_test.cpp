@@ -1,5 +1,6 @@
 // The window procedure: mouse table, window position, activation, cursor, system commands
 // and the close sequences from the close box and from Escape.
+#include "draw/screen.h"
 #include "system/shell_fixture.h"
 
 using namespace koSystem;
@@ -84,13 +85,15 @@ TEST_F(ShellTest, MouseMoveTakesUnsignedWords) {
 }
 
 TEST_F(ShellTest, MoveGivesSignedOriginAndPresentRect) {
+  koDraw::screenWidth = 640;
+  koDraw::screenHeight = 480;
   send(plat::WM_MOVE, 0, MakeLParam(-30, -5));
   EXPECT_EQ(clientOriginX, -30);
   EXPECT_EQ(clientOriginY, -5);
   EXPECT_EQ(presentRect.left, -30);
   EXPECT_EQ(presentRect.top, -5);
-  EXPECT_EQ(presentRect.right, -30 + 800);
-  EXPECT_EQ(presentRect.bottom, -5 + 600);
+  EXPECT_EQ(presentRect.right, -30 + 640);
+  EXPECT_EQ(presentRect.bottom, -5 + 480);
 }
 
 TEST_F(ShellTest, ActivationAndCursor) {

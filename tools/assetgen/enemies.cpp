@@ -204,6 +204,7 @@ Image Knocked(Image upright, bool other) {
 
 void Put(Image& sheet, Image frame, int col, int row) {
   Image big = Scale(frame, 2);
+  DitherShadow(big, 24, 44, 14, 3.5);
   Flatten(big, sheet.px[0]);
   Blit(sheet, big, col * 48, row * 48);
 }

@@ -189,11 +189,13 @@ Image DrawFollowerSheet(int who, bool numbered) {
   // Flight direction of each facing of the princess, in eighths of a turn from the right.
   const int flight[8] = {2, 0, 6, 4, 1, 7, 3, 5};
   auto put = [&](Image frame, int col, int row) {
+    bool grounded = row < 4;
     if (numbered) {
       // A small tag under the feet names the follower in the debug set.
       for (int i = 0; i <= who; ++i) Dot(frame, 2 + i * 2, 26, 0xFFFFFFu);
     }
     Image big = Scale(frame, 2);
+    if (grounded) DitherShadow(big, 28, 50, 13, 4);
     Flatten(big, kCornerKey);
     Blit(sheet, big, col * 56, row * 56);
   };

@@ -128,6 +128,15 @@ void Line(Image& im, Pt a, Pt b, uint32_t c) {
   }
 }
 
+void DitherShadow(Image& im, double cx, double cy, double rx, double ry) {
+  for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
+    for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
+      double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+      if (u * u + v * v > 1.0 || (x + y) % 2 || GetPixel(im, x, y) != kEmpty) continue;
+      SetPixel(im, x, y, 0x1E2A26u);
+    }
+}
+
 void Sparkle(Image& im, int x, int y) {
   const uint32_t rim = 0xC07818u, gold = 0xFFD83Cu;
   for (int d = -2; d <= 2; ++d) {

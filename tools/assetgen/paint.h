@@ -30,6 +30,9 @@ void FlatEllipse(Image& im, double cx, double cy, double rx, double ry, uint32_t
 void Dot(Image& im, int x, int y, uint32_t c);
 void Line(Image& im, Pt a, Pt b, uint32_t c);
 
+// A ground shadow as a checkerboard of dark pixels on the empty ones, so the ground shows
+// through half of it; drawn at full size, after the doubling.
+void DitherShadow(Image& im, double cx, double cy, double rx, double ry);
 // A small yellow star, as circles over a dizzy head.
 void Sparkle(Image& im, int x, int y);
 // Turns painted pixels that touch empty space into the silhouette colour.

@@ -100,9 +100,9 @@ Image DrawScreenFrame() {
   Image big = Scale(im, 2);
   // The play field and the debug line at the top left stay black, so both show through.
   FillRect(big, 16, 12, 768, 576, kBlackKey);
-  FillRect(big, 0, 0, 240, 12, kBlackKey);
+  FillRect(big, 0, 0, 208, 12, kBlackKey);
   // Round the notch's end into the gold edge.
-  for (int y = 0; y < 12; ++y) SetPixel(big, 240, y, dark);
+  for (int y = 0; y < 12; ++y) SetPixel(big, 208, y, dark);
   Flatten(big, kBlackKey);
   return big;
 }

@@ -171,6 +171,14 @@ uint32_t WallAt(int x, int y) {
     if (ly == faceTop - 4 || mx == 0 || mx == 4) return 0x4A3C5Cu;
     return ly == faceTop - 3 ? 0xF0ECF8u : 0xD0CADCu;
   }
+  // Battlements along a side that faces open ground.
+  bool openSide = (!right && lx >= kCell - 4) || (!left && lx < 4);
+  if (openSide) {
+    int my = y % 8, ex = !right ? kCell - 1 - lx : lx;  // 0 at the outer edge
+    if (my >= 5) return ex == 0 ? 0x4A3C5Cu : 0x857A98u;
+    if (ex == 0 || my == 0 || my == 4 || ex == 3) return 0x4A3C5Cu;
+    return ex == 1 ? 0xD0CADCu : 0xF0ECF8u;
+  }
   // Top: pale slabs, darker rim where the wall ends.
   if ((!above && ly == 0) || (!left && lx == 0) || (!right && lx == kCell - 1)) return 0x4A3C5Cu;
   if (!below && ly == faceTop - 1) return 0xE8E4F0u;

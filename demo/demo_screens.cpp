@@ -1,0 +1,238 @@
+// Each screen draws one family of effects over the landscape, animated by its frame count.
+#include "demo_screens.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "demo_pictures.h"
+#include "draw/blit.h"
+#include "draw/fx_curtain.h"
+#include "draw/fx_filter.h"
+#include "draw/fx_geometry.h"
+#include "draw/fx_mix.h"
+#include "draw/fx_tunnel.h"
+#include "draw/objects.h"
+#include "draw/present.h"
+#include "draw/rowblits.h"
+#include "draw/screen.h"
+#include "draw/shapes.h"
+#include "draw/text.h"
+#include "system/shell.h"
+
+namespace demo {
+
+int32_t startScreen = 0;
+int32_t currentScreen = 0;
+int32_t screenFrame = 0;
+
+namespace {
+
+const Pictures& P = pictures;
+
+// A caption under an effect.
+void Label(int32_t x, int32_t y, const char* text) { koDraw::Print(x, y, text); }
+
+int32_t Wave(int32_t period, int32_t lo, int32_t hi) {
+  double t = 0.5 - 0.5 * std::cos(screenFrame * 6.283185307179586 / period);
+  return lo + static_cast<int32_t>((hi - lo) * t);
+}
+
+void Sprite(int32_t x, int32_t y, int32_t (*blit)(int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                   int32_t, int32_t),
+            const char* name) {
+  blit(x, y, P.sprite, 0, 0, 96, 96);
+  Label(x, y + 100, name);
+}
+
+void MixA() {
+  Sprite(60, 120, koDraw::HalfBlit, "HalfBlit");
+  float a = Wave(180, 0, 100) / 100.0f;
+  koDraw::AlphaBlit(240, 120, a, P.sprite, 0, 0, 96, 96);
+  Label(240, 220, "AlphaBlit (animated)");
+  koDraw::AlphaBlitRGB(420, 120, 0.9f, 0.3f, 0.1f, P.sprite, 0, 0, 96, 96);
+  Label(420, 220, "AlphaBlitRGB 0.9/0.3/0.1");
+  koDraw::AlphaGradientBlit(60, 300, 0.0f, 0.0f, 0.0f, 0, 0, 4, P.strip, 0, 0, 160, 120);
+  Label(60, 424, "AlphaGradientBlit rows");
+  koDraw::AlphaGradientBlit(300, 300, 0.0f, 0.0f, 0.0f, 1, 0, 3, P.strip, 0, 0, 160, 120);
+  Label(300, 424, "AlphaGradientBlit columns");
+}
+
+void MixB() {
+  int32_t level = Wave(150, 0, 31);
+  koDraw::FadeBlit(60, 120, level, P.sprite, 0, 0, 96, 96);
+  Label(60, 220, "FadeBlit (animated)");
+  koDraw::FadeBlitRGB(240, 120, 31, level, 31 - level, P.sprite, 0, 0, 96, 96);
+  Label(240, 220, "FadeBlitRGB");
+  koDraw::FadeGradientBlit(420, 120, 0, 0, 0, 0, 10, 4, P.strip, 0, 0, 160, 120);
+  Label(420, 244, "FadeGradientBlit");
+  koDraw::AddBlit(60, 300, P.sprite, 0, 0, 96, 96);
+  Label(60, 400, "AddBlit");
+  koDraw::AddBlitLevel(240, 300, Wave(120, 0, 100) / 100.0f, P.sprite, 0, 0, 96, 96);
+  Label(240, 400, "AddBlitLevel (animated)");
+  Sprite(420, 300, koDraw::SubtractBlit, "SubtractBlit");
+}
+
+void MixC() {
+  koDraw::DarkBlit(40, 120, Wave(120, 0, 31), P.sprite, 0, 0, 96, 96);
+  Label(40, 220, "DarkBlit");
+  koDraw::DarkBlitRGB(190, 120, 31, 12, 4, P.sprite, 0, 0, 96, 96);
+  Label(190, 220, "DarkBlitRGB");
+  koDraw::ChannelBlit(340, 120, 1, 0, 1, P.sprite, 0, 0, 96, 96);
+  Label(340, 220, "ChannelBlit R+B");
+  koDraw::ScaleColorBlitRGB(490, 120, 0.3f, 0.9f, 0.6f, P.sprite, 0, 0, 96, 96);
+  Label(490, 220, "ScaleColorBlitRGB");
+  Sprite(640, 120, koDraw::GrayBlit, "GrayBlit");
+  Sprite(40, 300, koDraw::SmoothEdgeBlit, "SmoothEdgeBlit");
+  koDraw::BlurBlit(190, 300, Wave(90, 1, 8), P.sprite, 0, 0, 96, 96);
+  Label(190, 400, "BlurBlit (size animated)");
+  koDraw::DrawSolid(340, 290, P.backdrop, 300, 300, 500, 450);
+  koDraw::DisplaceBlit(340, 290, Wave(200, 0, 100) / 100.0f, P.ripples, 0, 0, 200, 150);
+  Label(340, 444, "DisplaceBlit");
+}
+
+void Geometry() {
+  koDraw::FlipBlit(40, 110, (screenFrame / 40) % 4, P.sprite, 0, 0, 96, 96);
+  Label(40, 210, "FlipBlit (modes 0-3)");
+  koDraw::LineBlit(180, 110, 3, P.strip, 0, 0, 160, 120);
+  Label(180, 234, "LineBlit n=3");
+  koDraw::JitterBlit(380, 110, 6, P.strip, 0, 0, 160, 120);
+  Label(380, 234, "JitterBlit");
+  koDraw::RollBlit(580, 110, 1, 40.0f, P.strip, 0, 0, 160, 120);
+  Label(580, 234, "RollBlit");
+  koDraw::RippleBlit(40, 300, Wave(120, 0, 30), 12, 1, 1.0f, 0.2f, P.strip, 0, 0, 160, 120);
+  Label(40, 460, "RippleBlit");
+  koDraw::SmearBlit(300, 300, (screenFrame / 60) % 2 ? 0 : 2, Wave(100, 10, 90), P.sprite, 0, 0,
+                    96, 96);
+  Label(300, 460, "SmearBlit right/down");
+  koDraw::InvertRect(600, 320, 720, 420);
+  Label(600, 430, "InvertRect");
+}
+
+void Rotations() {
+  int32_t angle = (screenFrame * 2) % 360;
+  koDraw::RotateBlit(30, 100, 190, 260, angle, P.sprite, 0, 0, 96, 96);
+  Label(30, 264, "RotateBlit");
+  koDraw::RotateTileBlit(220, 100, 380, 260, angle, P.sprite, 0, 0, 96, 96);
+  Label(220, 264, "RotateTileBlit");
+  koDraw::RotateZoomBlit(410, 100, 570, 260, angle, Wave(160, 50, 150) / 100.0f, P.sprite, 0, 0,
+                         96, 96);
+  Label(410, 264, "RotateZoomBlit");
+  koDraw::RotateZoomTileBlit(600, 100, 760, 260, 360 - angle - 1, 0.6f, P.texture, 0, 0, 256,
+                             256);
+  Label(600, 264, "RotateZoomTileBlit");
+  koDraw::FloorBlit(30, 320, 770, 560, angle, 0.4f, 0.01f, 0.4f, 0.01f, 1.0f, 0.9f, 0.8f,
+                    P.texture, 0, 0, 256, 256);
+  Label(30, 564, "FloorBlit: the zoom grows row by row");
+}
+
+void Filters() {
+  koDraw::RiseFilter(30, 100, 220, 200);
+  Label(30, 304, "RiseFilter");
+  koDraw::BlurFadeFilter(0, 0, 1, 280, 100, 220, 200);
+  Label(280, 304, "BlurFadeFilter (blue fades)");
+  koDraw::Zoom2Filter(530, 100, 110, 100, 0);
+  Label(530, 304, "Zoom2Filter");
+  koDraw::MosaicCircleFilter(140, 440, 100, Wave(120, 2, 12));
+  Label(40, 560, "MosaicCircleFilter");
+  koDraw::NoiseFilter(2, 280, 340, 220, 200);
+  Label(280, 544, "NoiseFilter shift 2");
+  koDraw::Zoom4Filter(560, 360, 50, 40, 0);
+  koDraw::NoiseFilterRGB(0, 1, 0, 3, 560, 360, 200, 160);
+  Label(560, 524, "Zoom4Filter + NoiseFilterRGB");
+}
+
+void Glow() {
+  koDraw::FillColor(0, 80, 800, 600, 0);
+  koDraw::GlowBlit(120, 200, 1, 1, 1, 0xFF, 1, P.sprite, 0, 0, 96, 96);
+  Label(120, 380, "GlowBlit all rays");
+  koDraw::GlowBlit(460, 260, 0, 2, 3, 0x40 | 0x20 | 0x80, 1, P.sprite, 0, 0, 96, 96);
+  Label(460, 380, "GlowBlit upward");
+}
+
+void Tunnel() {
+  if (screenFrame == 0) koDraw::BuildTunnel(256, 256, 640, 440, -1, -1, -1, 0, 0, 0);
+  koDraw::DrawTunnel(80, 110, screenFrame * 2, screenFrame * 5, P.texture);
+  Label(80, 556, "BuildTunnel / DrawTunnel: shape 0, depth 0");
+}
+
+void Curtain() {
+  // Alternating opening and closing, through the nine patterns.
+  static int32_t pattern = 0, opening = 1;
+  if (screenFrame == 0) pattern = 0, opening = 1;
+  if (koDraw::clipEffectState == 0 || koDraw::clipEffectState == -1) {
+    if (opening) pattern = pattern % 9 + 1;
+    koDraw::StartClipCurtain(opening ? 0 : 1, pattern, 480.0f, 60);
+    opening = !opening;
+  }
+  koDraw::UpdateClipCurtain();
+  koDraw::DrawTiled(60.0f, 30.0f, P.sprite, 0, 0, 96, 96);
+  char text[80];
+  std::snprintf(text, sizeof text, "StartClipCurtain pattern %d, %s", koDraw::curtainPattern,
+                koDraw::curtainDirection == 0 ? "opening" : "closing");
+  Label(20, 560, text);
+}
+
+void LeaveCurtain() {
+  if (koDraw::clipEffectState != 0) koDraw::clipRect = koDraw::savedClipRect;
+  koDraw::clipEffectState = 0;
+}
+
+void Transitions() {
+  static int32_t type = 0, closing = 0;
+  if (screenFrame == 0) type = 0, closing = 0;
+  if (closing) {  // the closing steps have run; the same scene opens again
+    closing = 0;
+    koDraw::OpenTransition();
+  } else if (screenFrame % 70 == 69) {
+    type = (type + 1) % 13;
+    koDraw::transitionType = type;
+    koDraw::transitionSteps = 10;
+    koDraw::DrawSolidTo(koDraw::kScreenObject, 0, 0, P.backdrop, 0, 0, 800, 600);
+    koSystem::pendingScene = 1;
+    koDraw::CloseTransition();
+    closing = 1;
+  }
+  koDraw::DrawRowBlocks(300, 200, 1 + screenFrame % 12, P.strip, 0, 0, 160, 120);
+  char text[64];
+  std::snprintf(text, sizeof text, "Screen transitions: type %d of 0-12", type);
+  Label(20, 560, text);
+}
+
+void Shapes() {
+  koDraw::Box(40, 110, 240, 260, 0x3060C0, 0xFFFFFF, 3);
+  koDraw::Line(280, 110, 480, 260, 0x00FFFF, 5);
+  koDraw::Line(280, 260, 480, 110, 0xFF8040, 1);
+  const koDraw::Point bez[] = {{520, 250}, {560, 60}, {700, 320}, {760, 120}};
+  koDraw::Bezier(bez, 4, 0xFFFFFF, 2);
+  const koDraw::Point star[] = {{400, 300}, {460, 480}, {300, 370}, {500, 370}, {340, 480}};
+  koDraw::Polygon(star, 5, 0x40FFFF, 0x802020, 2, 1);
+  Label(40, 270, "Box");
+  Label(280, 270, "Line");
+  Label(520, 270, "Bezier");
+  Label(300, 500, "Polygon, hatched");
+}
+
+}  // namespace
+
+const ScreenEntry screens[] = {
+    {"Colour mixing: half, alpha, graded alpha", MixA, nullptr},
+    {"Colour mixing: fades, add, subtract", MixB, nullptr},
+    {"Colour mixing: dark, channels, scale, grey, smoothing, blur, displacement", MixC, nullptr},
+    {"Geometric blits: flip, rows, drum, ripple, smear, invert", Geometry, nullptr},
+    {"Rotations and the floor", Rotations, nullptr},
+    {"Screen filters", Filters, nullptr},
+    {"Glow", Glow, nullptr},
+    {"Tunnel", Tunnel, nullptr},
+    {"Clip curtain", Curtain, LeaveCurtain},
+    {"Screen transitions", Transitions, nullptr},
+    {"Shapes", Shapes, nullptr},
+};
+const int32_t screenCount = sizeof screens / sizeof screens[0];
+
+void EnterScreen(int32_t index) {
+  if (screens[currentScreen].leave) screens[currentScreen].leave();
+  currentScreen = ((index % screenCount) + screenCount) % screenCount;
+  screenFrame = 0;
+}
+
+}  // namespace demo

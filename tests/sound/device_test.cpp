@@ -1,0 +1,86 @@
+// The device's life cycle: format changes, the system sound and restore rebuild every object
+// with its settings.
+#include <array>
+
+#include "sound/pack.h"
+#include "sound/playback.h"
+#include "sound/wave.h"
+#include "sound_env.h"
+
+namespace {
+
+using namespace soundtest;
+using koSound::soundObjects;
+
+class Device : public SoundTest {
+ protected:
+  // One object from a file with settings on two channels, one from a pack; returns the first.
+  int LoadBoth() {
+    std::string name = Put("tone.wav", Fixture("pcm16_mono.wav"));
+    int n = koSound::LoadObject(name.c_str(), -2);
+    koSound::SetVolume(n, -12, 1);
+    koSound::SetPan(n, 7, 0);
+    koSound::SetFrequency(n, 10, 1);
+    koSound::Play(n, -1);
+    Put("P.WAV", Fixture("pcm8_mono.wav"));
+    koSound::BuildPack((folder + "\\s.pak").c_str(), folder.c_str(), 1);
+    koSound::SetPackFile((folder + "\\s.pak").c_str());
+    EXPECT_EQ(koSound::LoadPack("p.wav", 3), n + 1);
+    return n;
+  }
+  void ExpectRebuilt(int n) {
+    const koSound::SoundObject& o = soundObjects[n];
+    EXPECT_EQ(o.used, 1);
+    EXPECT_EQ(o.mixCount, 2);
+    EXPECT_EQ(o.echoStep, -1);  // loaded with a negative mix, it still cannot echo
+    EXPECT_EQ(o.nextChannel, 1);
+    EXPECT_EQ(o.volume[1], -1200);
+    EXPECT_EQ(o.pan[0], 700);
+    EXPECT_EQ(o.frequency[1], 23050u);
+    for (int c = 0; c < 2; ++c) ASSERT_NE(o.buffers[c], 0);
+    uint32_t hz;
+    plat::AudioGetFrequency(o.buffers[1], &hz);
+    EXPECT_EQ(hz, 23050u);
+    EXPECT_EQ(soundObjects[n + 1].mixCount, 3);
+    EXPECT_EQ(soundObjects[n + 1].fromPack, 1);
+    EXPECT_NE(soundObjects[n + 1].buffers[2], 0);
+    koSound::Play(n, 1);
+    std::vector<float> out = Render(64);
+    float peak = 0;
+    for (float x : out) peak = std::max(peak, std::abs(x));
+    EXPECT_GT(peak, 0.0f);
+  }
+};
+
+TEST_F(Device, SelectFormatRebuildsObjects) {
+  int n = LoadBoth();
+  EXPECT_EQ(koSound::SelectFormat(2, 44, 16), 1);
+  EXPECT_TRUE(plat::Notices().empty());
+  ExpectRebuilt(n);
+  EXPECT_EQ(koSound::SelectFormat(1, 32000, 8), 1);
+  ExpectRebuilt(n);
+  for (auto bad : {std::array<int, 3>{3, 44, 16}, {2, 44, 24}, {2, 99, 16}}) {
+    plat::ClearNotices();
+    EXPECT_EQ(koSound::SelectFormat(bad[0], bad[1], bad[2]), 0);
+    EXPECT_EQ(LastNotice(), "koSound::SelectFormat : 再生フォーマットを変更できません");
+    EXPECT_EQ(soundObjects[n].buffers[0], 0);  // left without buffers until the next change
+    koSound::Play(n, 0);                       // and harmless to play
+  }
+  EXPECT_EQ(koSound::SelectFormat(2, 22, 16), 1);
+  ExpectRebuilt(n);
+}
+
+TEST_F(Device, SystemSoundAndRestoreKeepEveryObject) {
+  int n = LoadBoth();
+  std::string sys = ExeDir() + folder + "/tone.wav";
+  koSound::PlaySystemSound(sys.c_str());
+  ExpectRebuilt(n);
+  koSound::Release();
+  EXPECT_EQ(soundObjects[n].buffers[0], 0);
+  EXPECT_EQ(std::string(soundObjects[n].name), folder + "\\tone.wav");
+  koSound::Restore();
+  ExpectRebuilt(n);
+  EXPECT_TRUE(plat::Notices().empty());
+}
+
+}  // namespace
