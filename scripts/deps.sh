@@ -6,7 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       fonts-ipafont-gothic fonts-ipafont-mincho
       libfluidsynth-dev timgm6mb-soundfont
       libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xdotool x11-utils xauth
+      xvfb xdotool x11-utils xauth libx11-dev
       clang libclang-rt-14-dev
       libpixman-1-dev liballegro4-dev)
 missing=()

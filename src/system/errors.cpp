@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "draw/screen.h"
@@ -12,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/notices.h"
 #include "platform/window.h"
+#include "sound/device.h"
 #include "system/options.h"
 #include "system/shell.h"
 #include "system/winproc.h"
@@ -102,10 +104,13 @@ void Log(const char* format, ...) {
 int32_t Shutdown() {
   if (shutdownDone == 1) return 1;
   shutdownDone = 1;
+  // The window tests count shutdowns of the real program this way.
+  if (std::getenv("KO_TRACE_SHUTDOWN")) std::fprintf(stderr, "koSystem::Shutdown\n");
   // The end-of-run capture and state need the screen and the game still there.
   WriteRunOutputs();
   FreeCursor();
   koDraw::FreeFont();
+  koSound::Release();
   koDraw::Release();
   if (instanceMutex != 0) {
     plat::ReleaseInstanceLock(instanceMutex);

@@ -1,6 +1,7 @@
 // The princess: 8 facings (rows) x 9 frames (columns) of 96 x 96, painted at half size.
 // Columns: 0-1 standing, 2-5 walking (played 2 3 4 5 4 3), 6-8 the swing of her sceptre.
 #include <cmath>
+#include <vector>
 
 #include "paint.h"
 #include "sheets.h"
@@ -210,8 +211,15 @@ void Sceptre(Image& im, V2 f, V2 r, int stage) {
   }
   Pt tip{h.x + d.x * 10, h.y + d.y * 10};
   Capsule(im, {h.x, h.y}, tip, 0.9, kGold);
-  Ellipse(im, tip.x, tip.y, 2.4, 2.4, kGem);
-  Dot(im, static_cast<int>(tip.x) - 1, static_cast<int>(tip.y) - 1, 0xFFFFFFu);
+  // A gold star with a pink heart stone at the tip.
+  std::vector<Pt> star;
+  for (int i = 0; i < 10; ++i) {
+    double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? 1.5 : 3.4;
+    star.push_back({tip.x + std::cos(a) * rr, tip.y + std::sin(a) * rr});
+  }
+  Poly(im, star, kGold);
+  Dot(im, static_cast<int>(std::floor(tip.x)), static_cast<int>(std::floor(tip.y)), kGem.base);
+  Dot(im, static_cast<int>(std::floor(tip.x)) - 1, static_cast<int>(std::floor(tip.y)) - 1, 0xFFFFFFu);
   Arm(im, shoulder, {h.x, h.y});
 }
 

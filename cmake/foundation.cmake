@@ -1,0 +1,9 @@
+# The window tests' stand-in for a window manager's close request (needs Xlib).
+if(KO_BUILD_TESTS)
+  pkg_check_modules(X11 IMPORTED_TARGET x11)
+  if(X11_FOUND)
+    add_executable(ko_wm_close tests/helpers/wm_close.cpp)
+    target_link_libraries(ko_wm_close PRIVATE PkgConfig::X11)
+    set_target_properties(ko_wm_close PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endif()
+endif()

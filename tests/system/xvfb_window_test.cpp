@@ -1,0 +1,244 @@
+// The real program in a real window under Xvfb: its size and title, the two ways of closing
+// it (Escape, and the close request a window manager sends) and a second start. Skipped
+// where Xvfb or xdotool is not installed. (<chrono> does not build with the CP932 execution
+// character set, hence usleep.)
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool onPath(const char* tool) {
+  std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+// A child process with its own environment, working folder and standard error file.
+struct Child {
+  pid_t pid = -1;
+  int status = -1;
+  static Child start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const std::string& dir, const std::string& errPath) {
+    Child c;
+    c.pid = fork();
+    if (c.pid == 0) {
+      for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 2);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      execv(args[0], args.data());
+      _exit(127);
+    }
+    return c;
+  }
+  // true once it has ended within the time.
+  bool wait(int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+  void kill() {
+    if (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+      ::kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
+};
+
+class XvfbWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("xwininfo"))
+      GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
+    char tmpl[] = "/tmp/ko_xvfb_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    // Xvfb picks a free display itself and tells its number through the pipe. Servers that
+    // start at the same moment can pick the same number, so starts are taken one at a time
+    // (across every test process on the machine) and a server that does not answer is retried.
+    int lock = open("/tmp/ko_xvfb_start.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    bool up = false;
+    for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      xvfb = fork();
+      if (xvfb == 0) {
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1016x24",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      close(fds[1]);
+      char buf[32] = {};
+      ssize_t n = read(fds[0], buf, sizeof buf - 1);
+      close(fds[0]);
+      if (n > 0) {
+        display = ":" + std::to_string(std::atoi(buf));
+        // Ours answers with its own odd size; anything else is not our server.
+        for (int i = 0; i < 100 && !up; ++i) {
+          up = run("xdotool getdisplaygeometry") == "1280 1016\n";
+          if (!up) usleep(20000);
+        }
+      }
+      if (!up) {
+        ::kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        xvfb = -1;
+      }
+    }
+    if (lock >= 0) close(lock);
+    ASSERT_TRUE(up) << "Xvfb did not start";
+    env = {"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + dir, "KO_TRACE_SHUTDOWN=1",
+           "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+    exe = std::string(KO_BUILD_DIR) + "/belmoko";
+  }
+  void TearDown() override {
+    for (auto& c : children) c.kill();
+    if (xvfb > 0) {
+      ::kill(xvfb, SIGTERM);
+      waitpid(xvfb, nullptr, 0);
+    }
+    if (!dir.empty()) {
+      std::string cmd = "rm -rf '" + dir + "'";
+      (void)std::system(cmd.c_str());
+    }
+  }
+  std::string run(const std::string& cmd) {
+    std::string full = "DISPLAY=" + display + " " + cmd + " 2>/dev/null";
+    FILE* p = popen(full.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    return out;
+  }
+  // The ids of the program's windows (class belmoko), waiting up to 10 s for one.
+  std::vector<std::string> windows(bool wait = true) {
+    for (int i = 0; i < (wait ? 200 : 1); ++i) {
+      std::stringstream ss(run("xdotool search --classname '^belmoko$'"));
+      std::vector<std::string> ids;
+      for (std::string id; ss >> id;) ids.push_back(id);
+      if (!ids.empty() || !wait) return ids;
+      usleep(50000);
+    }
+    return {};
+  }
+  Child startGame(const std::string& errName) {
+    children.push_back(Child::start({exe}, env, dir, dir + "/" + errName));
+    return children.back();
+  }
+  // Checks the window the game opened and returns its id.
+  std::string checkWindow(Child& game, const std::string& errName) {
+    auto ids = windows();
+    EXPECT_EQ(ids.size(), 1u);
+    if (ids.empty()) {
+      bool ended = game.wait(10);
+      ADD_FAILURE() << "no window on " << display << (ended ? "; the program ended, status " : "; running")
+                    << (ended ? std::to_string(game.status) : "") << "; its errors: "
+                    << readFile(dir + "/" + errName);
+      return "";
+    }
+    std::string info = run("xwininfo -id " + ids[0]);
+    EXPECT_NE(info.find("Width: 800"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 600"), std::string::npos) << info;
+    // Centred on the 1280 x 1016 screen.
+    EXPECT_NE(info.find("Absolute upper-left X:  240"), std::string::npos) << info;
+    EXPECT_NE(info.find("Absolute upper-left Y:  208"), std::string::npos) << info;
+    std::string title = run("xprop -id " + ids[0] + " _NET_WM_NAME");
+    EXPECT_NE(title.find("\"\xE3\x83\x99\xE3\x83\xAB\xE3\x83\xA2\xE3\x82\xB3\xEF\xBC\x81\""),
+              std::string::npos)
+        << title;
+    return ids[0];
+  }
+  void expectCleanEnd(Child& c, const std::string& errName) {
+    ASSERT_TRUE(c.wait(10000)) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(c.status));
+    EXPECT_EQ(WEXITSTATUS(c.status), 0);
+    std::string err = readFile(dir + "/" + errName);
+    EXPECT_EQ(countOf(err, "koSystem::Shutdown"), 1) << err;
+  }
+  pid_t xvfb = -1;
+  std::string dir, display, exe;
+  std::vector<std::string> env;
+  std::vector<Child> children;
+};
+
+TEST_F(XvfbWindow, EscapeClosesTheWindow) {
+  Child game = startGame("game.err");
+  std::string id = checkWindow(game, "game.err");
+  ASSERT_FALSE(id.empty());
+  run("xdotool key --window " + id + " Escape");
+  expectCleanEnd(game, "game.err");
+  children.clear();
+  EXPECT_TRUE(windows(false).empty());
+}
+
+TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
+  std::string helper = std::string(KO_BUILD_DIR) + "/ko_wm_close";
+  if (access(helper.c_str(), X_OK) != 0) GTEST_SKIP() << "no Xlib helper was built";
+  Child game = startGame("game.err");
+  std::string id = checkWindow(game, "game.err");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(std::system(("DISPLAY=" + display + " " + helper + " " + id).c_str()), 0);
+  expectCleanEnd(game, "game.err");
+  children.clear();
+}
+
+TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
+  Child first = startGame("first.err");
+  std::string id = checkWindow(first, "first.err");
+  ASSERT_FALSE(id.empty());
+  Child second = startGame("second.err");
+  ASSERT_TRUE(second.wait(10000));
+  ASSERT_TRUE(WIFEXITED(second.status));
+  EXPECT_EQ(WEXITSTATUS(second.status), 0);
+  EXPECT_EQ(windows(false).size(), 1u) << "no second window";
+  std::string err;
+  for (int i = 0; i < 200 && err.find("come forward") == std::string::npos; ++i) {
+    usleep(25000);
+    err = readFile(dir + "/first.err");
+  }
+  EXPECT_NE(err.find("another start asked this copy to come forward"), std::string::npos) << err;
+  EXPECT_EQ(countOf(readFile(dir + "/second.err"), "koSystem::Shutdown"), 0);
+  run("xdotool key --window " + id + " Escape");
+  expectCleanEnd(first, "first.err");
+  children.clear();
+}
+
+}  // namespace
