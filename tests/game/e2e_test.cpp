@@ -121,7 +121,7 @@ TEST_F(GameBinary, WalkingRightOutOfTheFirstRoomEndsInColumnOne) {
   EXPECT_LT(room0, room1 - 0.2);
 }
 
-TEST_F(GameBinary, StartPictureShowsWorldFrameAndCharacters) {
+TEST_F(GameBinary, StartPictureShowsWorldFrameCharactersAndTexts) {
   std::string capture = Path("start.bmp");
   // The first frame: the enemies are placed after their updates and drawn from the second.
   RunResult r = Run(1, "", capture);
@@ -157,6 +157,20 @@ TEST_F(GameBinary, StartPictureShowsWorldFrameAndCharacters) {
     ASSERT_TRUE(plat::ReadBmpFile(name.c_str(), &sheet));
     // Their "%f" texts cover the top rows a little.
     EXPECT_GT(SpriteMatch(shot, sheet, 0, 0, 56, 280 + 110 * i, 240, true), 0.8);
+  }
+  // Debug texts: white on dark blue at (500, 200) and at the followers' columns.
+  // The debug line at (0, 0) shows through the frame's dark slot.
+  const int spots[5][2] = {{500, 200}, {100, 100}, {150, 150}, {200, 200}, {0, 0}};
+  for (const auto& spot : spots) {
+    int white = 0, blue = 0;
+    for (int y = spot[1]; y < spot[1] + 12; ++y) {
+      for (int x = spot[0]; x < spot[0] + 6; ++x) {
+        white += shot.Color(x, y) == Through16(0xFFFFFF);
+        blue += shot.Color(x, y) == Through16(0x800000);
+      }
+    }
+    EXPECT_GT(white, 4) << spot[0] << "," << spot[1];
+    EXPECT_GT(blue, 10) << spot[0] << "," << spot[1];
   }
 }
 
