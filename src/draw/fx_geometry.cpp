@@ -107,32 +107,38 @@ void StartWalk(Rotation* r) {
   r->V0 = hh * 360 - hw * r->S - hh * r->C;
 }
 
-// First X in [lo, hi) for which pred holds, pred being false then true along X.
-template <class Pred>
-int64_t FirstTrue(int64_t lo, int64_t hi, Pred pred) {
-  while (lo < hi) {
-    int64_t mid = lo + (hi - lo) / 2;
-    if (pred(mid)) hi = mid;
-    else lo = mid + 1;
-  }
-  return lo;
+int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
-// The columns X in [x0, x1) whose quotient (base + X * inc) / 360 lies in [kLo, kHi].
+// The columns X in [x0, x1) whose quotient trunc((base + X * inc) / 360) lies in
+// [kLo, kHi]: the quotient bounds become bounds on the linear value, then on X.
 void QuotientSpan(int64_t base, int64_t inc, int64_t kLo, int64_t kHi, int64_t x0, int64_t x1,
                   int64_t* a, int64_t* b) {
-  auto k = [&](int64_t X) { return (base + X * inc) / 360; };
+  const int64_t lo = kLo > 0 ? 360 * kLo : 360 * (kLo - 1) + 1;
+  const int64_t hi = kHi >= 0 ? 360 * kHi + 359 : 360 * kHi;
+  int64_t first = x0, last = x1 - 1;
   if (inc > 0) {
-    *a = FirstTrue(x0, x1, [&](int64_t X) { return k(X) >= kLo; });
-    *b = FirstTrue(x0, x1, [&](int64_t X) { return k(X) > kHi; });
+    first = std::max(first, CeilDiv(lo - base, inc));
+    last = std::min(last, FloorDiv(hi - base, inc));
   } else if (inc < 0) {
-    *a = FirstTrue(x0, x1, [&](int64_t X) { return k(X) <= kHi; });
-    *b = FirstTrue(x0, x1, [&](int64_t X) { return k(X) < kLo; });
-  } else {
-    bool in = k(x0) >= kLo && k(x0) <= kHi;
-    *a = x0;
-    *b = in ? x1 : x0;
+    first = std::max(first, CeilDiv(base - hi, -inc));
+    last = std::min(last, FloorDiv(base - lo, -inc));
+  } else if (base < lo || base > hi) {
+    last = first - 1;
   }
+  *a = first;
+  *b = std::max(first, last + 1);
+}
+
+// The first X after x at which base + X * inc changes sign (negative or not), or end.
+int64_t SignChange(int64_t base, int64_t inc, int64_t x, int64_t end) {
+  const bool neg = base + x * inc < 0;
+  int64_t at = end;
+  if (inc > 0 && neg) at = CeilDiv(-base, inc);
+  if (inc < 0 && !neg) at = FloorDiv(base, -inc) + 1;
+  return std::min(std::max(at, x + 1), end);
 }
 
 constexpr int32_t kMapSize = 1 << 14;
@@ -216,23 +222,33 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
       QuotientSpan(Vrow, r.S, vLo, vHi, r.x0, r.x1, &a2, &b2);
       int64_t a = std::max(a1, a2), b = std::min(b1, b2);
       if (a >= b) continue;
-      const int32_t* mu = mapU - kuMin;
-      const int32_t* mv = mapV - kvMin;
       if (small) {
-        // 32-bit walk: the quotients by 360 are cheaper and every value fits.
-        int32_t U = static_cast<int32_t>(Urow + a * r.C), V = static_cast<int32_t>(Vrow + a * r.S);
-        const int32_t C = static_cast<int32_t>(r.C), S = static_cast<int32_t>(r.S);
-        for (int64_t X = a; X < b; ++X, U += C, V += S) {
-          int32_t u = mu[U / 360], v = mv[V / 360];
-          if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
-          uint16_t s = sp.srcBase[u + v];
-          if (s) d[X] = s;
+        // The row is cut where U or V changes sign. On each piece trunc(Z / 360) equals
+        // floor((Z + bias) / 360) with bias 359 for negative Z and 0 otherwise; the
+        // numerator is never negative, and the quotient is one multiplication by the exact
+        // reciprocal (ceil(2^41 / 360), exact below 2^32).
+        constexpr uint64_t kInv360 = 6108397933u;
+        int64_t X = a;
+        while (X < b) {
+          const int64_t U = Urow + X * r.C, V = Vrow + X * r.S;
+          const bool uNeg = U < 0, vNeg = V < 0;
+          int64_t end = std::min(SignChange(Urow, r.C, X, b), SignChange(Vrow, r.S, X, b));
+          // Less 360 times the lowest quotient, the numerator is the map index times 360.
+          uint64_t wu = static_cast<uint64_t>(U + (uNeg ? 359 : 0) - kuMin * 360);
+          uint64_t wv = static_cast<uint64_t>(V + (vNeg ? 359 : 0) - kvMin * 360);
+          const uint64_t C = static_cast<uint64_t>(r.C), S = static_cast<uint64_t>(r.S);
+          for (; X < end; ++X, wu += C, wv += S) {
+            int32_t u = mapU[(wu * kInv360) >> 41], v = mapV[(wv * kInv360) >> 41];
+            if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
+            uint16_t s = sp.srcBase[u + v];
+            if (s) d[X] = s;
+          }
         }
         continue;
       }
       int64_t U = Urow + a * r.C, V = Vrow + a * r.S;
       for (int64_t X = a; X < b; ++X, U += r.C, V += r.S) {
-        int32_t u = mu[U / 360], v = mv[V / 360];
+        int32_t u = mapU[U / 360 - kuMin], v = mapV[V / 360 - kvMin];
         if ((u | v) < 0) continue;
         uint16_t s = sp.srcBase[u + v];
         if (s) d[X] = s;

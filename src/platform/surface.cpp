@@ -62,9 +62,12 @@ Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps) {
   int32_t pitch = (w * 2 + 3) & ~3;  // rows start on four-byte boundaries, as DIB rows do
   int64_t bytes = int64_t(pitch) * h;
   if (bytes > kMaxBytes) return nullptr;
-  // Zeroed: callers must not rely on it, but tests and sanitizers stay repeatable.
-  void* mem = std::calloc(size_t(bytes) / 2 + 8, 2);
+  // Rows of cache-line-aligned memory copy faster; zeroed: callers must not rely on it,
+  // but tests and sanitizers stay repeatable.
+  size_t size = (size_t(bytes) + 63) & ~size_t(63);
+  void* mem = std::aligned_alloc(64, size);
   if (!mem) return nullptr;
+  std::memset(mem, 0, size);
   Surface* s = new (std::nothrow) Surface;
   if (!s) {
     std::free(mem);

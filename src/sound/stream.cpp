@@ -22,6 +22,15 @@ constexpr uint32_t kNoWrap = 0xFFFFFFFFu;
 // frame.
 std::vector<uint8_t> block;
 
+// Bytes between the current position and the end of the file.
+uint64_t Remaining(FILE* f) {
+  long at = std::ftell(f);
+  if (at < 0 || std::fseek(f, 0, SEEK_END) != 0) return 0;
+  long end = std::ftell(f);
+  std::fseek(f, at, SEEK_SET);
+  return end > at ? static_cast<uint64_t>(end - at) : 0;
+}
+
 // Opens the stream's pack and positions it at `at`; 0 after the error box for `location`.
 FILE* OpenAt(const StreamInfo& s, uint32_t at, const char* location) {
   FILE* f = OpenFile(s.streamPackPath, "rb");
@@ -76,7 +85,9 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     return -1;
   }
   uint32_t formatSize;
-  if (!FindPackEntry(f, name, &s.dataSize, &formatSize)) {
+  // An entry whose sizes run past the end of the file is as unreadable as a missing one.
+  if (!FindPackEntry(f, name, &s.dataSize, &formatSize) ||
+      static_cast<uint64_t>(formatSize) + s.dataSize > Remaining(f)) {
     std::fclose(f);
     koSystem::ErrorBox(kWhere, "WAVEファイルを読み込めません", 0);
     return -1;

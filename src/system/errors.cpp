@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/notices.h"
 #include "platform/window.h"
+#include "sound/device.h"
 #include "system/options.h"
 #include "system/shell.h"
 #include "system/winproc.h"
@@ -109,6 +110,7 @@ int32_t Shutdown() {
   WriteRunOutputs();
   FreeCursor();
   koDraw::FreeFont();
+  koSound::Release();
   koDraw::Release();
   if (instanceMutex != 0) {
     plat::ReleaseInstanceLock(instanceMutex);

@@ -6,6 +6,7 @@
 #include "input/keys.h"
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "sound/music.h"
 #include "system/errors.h"
 #include "system/pacing.h"
 #include "system/shell.h"
@@ -152,6 +153,10 @@ intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t l
           ClipCursorToScreen();
       }
       return 0;
+    case plat::MM_MCINOTIFY:
+      // The MIDI module checks the sequencer's mode and restarts or closes the piece.
+      koSound::MidiNotify(wParam, lParam);
+      break;
     default:
       break;
   }
