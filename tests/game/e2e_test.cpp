@@ -174,6 +174,23 @@ TEST_F(GameBinary, StartPictureShowsWorldFrameCharactersAndTexts) {
   }
 }
 
+TEST_F(GameBinary, EnemiesAreDrawnFromTheSecondFrame) {
+  plat::Bitmap shooter;
+  ASSERT_TRUE(plat::ReadBmpFile((kBmpDir + "atya.bmp").c_str(), &shooter));
+  double match[2];
+  for (int frames = 1; frames <= 2; ++frames) {
+    std::string capture = Path(frames == 1 ? "f1.bmp" : "f2.bmp");
+    ASSERT_EQ(Run(frames, "", capture).status, 0);
+    plat::Bitmap shot;
+    ASSERT_TRUE(plat::ReadBmpFile(capture.c_str(), &shot));
+    greenMask = GreenMaskOf(shot);
+    // The shooter stands alone at its spawn point; its sheet is keyed on black.
+    match[frames - 1] = SpriteMatch(shot, shooter, 0, 0, 48, 340, 240, false);
+  }
+  EXPECT_LT(match[0], 0.2);
+  EXPECT_GT(match[1], 0.95);
+}
+
 TEST_F(GameBinary, DigitKeysKnockTheMatchingEnemyDown) {
   // Enemies appear from frame 2; key 1 knocks enemy 1 down on frame 10, key 4 enemy 4 on 12.
   std::string keys = WriteScript("digits.txt", "10 1 down\n11 1 up\n12 4 down\n13 4 up\n");

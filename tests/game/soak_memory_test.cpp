@@ -20,7 +20,8 @@
 #include "system/winproc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live allocations (its own malloc replaces glibc's).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
 static size_t HeapInUse() { return mallinfo2().uordblks; }
