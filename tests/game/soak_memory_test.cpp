@@ -20,7 +20,7 @@
 #include "system/winproc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's count of live allocations (its own malloc replaces glibc's).
+// GCC ships no header for the allocator interface; the runtime has the function.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
