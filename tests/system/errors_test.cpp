@@ -17,10 +17,12 @@ TEST_F(ShellTest, ErrorBoxOfOutOfRangeWaitNumbers) {
     int32_t number;
     const char* text;
   };
+  static int32_t (*setWait0)(int32_t) = [](int32_t n) { return SetWait(n, 0); };
   static int32_t (*setWait100)(int32_t) = [](int32_t n) { return SetWait(n, 100); };
   const Case cases[] = {
-      {setWait100, 11, "koSystem::SetWait : ウェイトNoが範囲外です"},
+      {setWait0, 11, "koSystem::SetWait : ウェイトNoが範囲外です"},
       {setWait100, 0, "koSystem::SetWait : ウェイトNoが範囲外です"},
+      {setWait100, -5, "koSystem::SetWait : ウェイトNoが範囲外です"},
       {InitWait, 0, "koSystem::InitWait : ウェイトNoが範囲外です"},
       {InitWait, 11, "koSystem::InitWait : ウェイトNoが範囲外です"},
   };
