@@ -77,8 +77,12 @@ int main() {
   }
   MixOurs();
   MixPlain();
-  double ours = Seconds(MixOurs, 15);
-  double ref = Seconds(MixPlain, 15);
+  // Interleaved rounds, best of each, so that load from elsewhere hits both alike.
+  double ours = 1e9, ref = 1e9;
+  for (int r = 0; r < 25; ++r) {
+    ours = std::min(ours, Seconds(MixOurs, 1));
+    ref = std::min(ref, Seconds(MixPlain, 1));
+  }
   std::printf("mix 64 voices, 1 s of output: %.3f ms; plain loop %.3f ms\n", ours * 1e3, ref * 1e3);
   std::printf("ratio mix_64_voices_vs_plain_loop %.3f\n", ours / ref);
   std::printf("info mix_core_share %.3f %%\n", ours * 100.0);

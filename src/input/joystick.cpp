@@ -2,6 +2,7 @@
 // first four buttons into directions, keypad numbers, edge states, ramps and analog values.
 #include "input/joystick.h"
 
+#include "draw/present.h"
 #include "input/keys.h"
 #include "platform/joystick.h"
 #include "system/shell.h"
@@ -28,7 +29,7 @@ int Direction(int32_t v, int32_t c) {
 int32_t Edge(int32_t state, bool down) {
   if (down) state = state == 0 ? 1 : 3;
   else state = (state == 1 || state == 3) ? 2 : 0;
-  if (inputLocked) state = 0;  // transitions and the scroll view join once the present lands
+  if (koDraw::transitionStep != 0 || koDraw::scrollViewActive || inputLocked) state = 0;
   return state;
 }
 

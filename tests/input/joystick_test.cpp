@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "draw/present.h"
 #include "input/joystick.h"
 #include "input/keys.h"
 #include "platform/joystick.h"
@@ -68,7 +69,7 @@ TEST_F(Joystick, CentreThresholdsAndKeypad) {
   }
 }
 
-TEST_F(Joystick, ButtonEdgesRampsAndLock) {
+TEST_F(Joystick, ButtonEdgesRampsAndBlockers) {
   const int want[] = {1, 3, 3};
   Button(0, true);
   for (int w : want) EXPECT_EQ(JoyButtonState(0, 1), w);
@@ -81,12 +82,18 @@ TEST_F(Joystick, ButtonEdgesRampsAndLock) {
   int s1, s2, s3, s4;
   JoyButtonStates(0, &s1, &s2, &s3, &s4);
   EXPECT_EQ(s3, 1);
-  LockInput();
-  JoyButtonStates(0, &s1, &s2, &s3, &s4);
-  EXPECT_EQ(s3, 0);
-  UnlockInput();
-  JoyButtonStates(0, &s1, &s2, &s3, &s4);
-  EXPECT_EQ(s3, 1);  // the lock left the stored state at 0
+  // A transition, the scroll view or the input lock read as 0 and leave 0 stored.
+  int32_t* blockers[] = {&koDraw::transitionStep, &koDraw::scrollViewActive, &inputLocked};
+  for (int32_t* b : blockers) {
+    *b = 1;
+    JoyButtonStates(0, &s1, &s2, &s3, &s4);
+    EXPECT_EQ(s3, 0);
+    *b = 0;
+    JoyButtonStates(0, &s1, &s2, &s3, &s4);
+    EXPECT_EQ(s3, 1);
+    JoyButtonStates(0, &s1, &s2, &s3, &s4);
+    EXPECT_EQ(s3, 3);
+  }
   // Ramps: 200 per second at 1/60 s, capped at 100, dropped at release.
   SetJoySpeeds(0, 0, 200);
   Button(1, true);

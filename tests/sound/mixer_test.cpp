@@ -1,6 +1,7 @@
 // The mixer rendered by hand: volume and pan laws, resampling, positions, formats and locks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -227,6 +228,21 @@ TEST_F(Mixer, SumIsClamped) {
   AudioPlay(b, 0);
   std::vector<float> out = Render(2);
   EXPECT_EQ(out[0], 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mixer, BeepIsAShortToneThroughTheMixer) {
+  plat::AudioBeep();
+  std::vector<float> out = Render(plat::kMixRate / 10);
+  float peak = 0;
+  for (float x : out) peak = std::max(peak, std::abs(x));
+  EXPECT_GT(peak, 0.1f);
+  out = Render(plat::kMixRate / 10);  // over after 120 ms
+  EXPECT_EQ(out[out.size() - 1], 0.0f);
+  EXPECT_EQ(out[out.size() - 2], 0.0f);
 }
 
 }  // namespace
