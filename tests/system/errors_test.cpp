@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "draw/screen.h"
+#include "draw/text.h"
 #include "system/shell_fixture.h"
 
 using namespace koSystem;
@@ -163,4 +165,16 @@ TEST_F(ShellTest, ShutdownIfError) {
   ErrorBox("koSystem::X", "y", 0);
   EXPECT_EQ(ShutdownIfError(), 1);
   EXPECT_EQ(shutdownDone, 1);
+}
+
+TEST_F(ShellTest, ShutdownReleasesFontAndScreen) {
+  ASSERT_EQ(koDraw::Screen(16, 8, 1), 1);
+  ASSERT_EQ(koDraw::directDraw, 1);
+  ASSERT_NE(koDraw::fontRecord, nullptr);
+  cursorClipped = 1;
+  Shutdown();
+  EXPECT_EQ(cursorClipped, 0);
+  EXPECT_EQ(koDraw::fontRecord, nullptr);
+  EXPECT_EQ(koDraw::directDraw, 0);
+  EXPECT_EQ(koDraw::backBuffer, nullptr);
 }
