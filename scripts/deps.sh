@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig
-      fonts-ipafont-gothic fonts-ipafont-mincho
+      fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
       libfluidsynth-dev timgm6mb-soundfont
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils xauth libx11-dev

@@ -114,11 +114,8 @@ static bool loadIntoSlot(int32_t object, const char* name, int32_t placement) {
   char path[512];
   std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
   ImageObject& o = imageObjects[object];
-  uint16_t w = 0, h = 0;
-  plat::Surface* s = loadBitmapSurface(path, &w, &h, placement);
+  plat::Surface* s = loadBitmapSurface(path, &o.width, &o.height, placement);
   if (!s) return false;
-  o.width = w;
-  o.height = h;
   o.surface = s;
   ApplyNewObjectKey(object);
   return true;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ int MakeSynth() {
   if (synth) return 1;
   if (synthTried) return 0;
   synthTried = true;
+  // The synthesiser's library may load soundfonts with a team of OpenMP threads that stay
+  // behind; one thread keeps the audio callback the program's only second thread.
+  if (auto setThreads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    setThreads(1);
   settings = new_fluid_settings();
   if (!settings) return 0;
   fluid_settings_setnum(settings, "synth.sample-rate", kMixRate);

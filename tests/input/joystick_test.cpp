@@ -34,6 +34,11 @@ class Joystick : public ::testing::Test {
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(0);
     plat::JoyOpen();  // let go of the detached device
+    // The pad's keys let go when it leaves; drop them so no later test sees them.
+    plat::Msg m;
+    while (plat::PeekMessage(&m)) {
+    }
+    plat::ClearMessageQueue();
   }
   void Axes(int x, int y) {
     SDL_JoystickSetVirtualAxis(stick, 0, static_cast<Sint16>(x));

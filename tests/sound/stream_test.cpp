@@ -168,3 +168,26 @@ TEST_F(Stream, LostPackFileBoxesAndKeepsPlaying) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stream, RestoreReopensFromItsOwnPack) {
+  MakePack(22050, 6);
+  int n = koSound::LoadStream("s.wav", 8820);
+  koSound::SetVolume(n, -3, 0);
+  koSound::SetPackFile("elsewhere.pak");
+  std::string current = koSound::soundPackPath;
+  koSound::Release();
+  koSound::Restore();
+  const koSound::StreamInfo& s = soundObjects[n].stream;
+  EXPECT_EQ(s.dataSize, 22050u * 4 * 6);
+  EXPECT_EQ(s.loopPos - s.dataStart, 8820u);
+  EXPECT_EQ(soundObjects[n].volume[0], -300);
+  EXPECT_NE(soundObjects[n].buffers[0], 0);
+  EXPECT_EQ(koSound::soundPackPath, current);  // the current pack is kept for later loads
+  koSound::PlayLoop(n, 0);
+  EXPECT_TRUE(Playing(n));
+  EXPECT_TRUE(plat::Notices().empty());
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+# The minimal example, built in the tree as well as (by a test) against an installed library.
+add_executable(minimal examples/minimal/minimal.cpp)
+target_link_libraries(minimal PRIVATE ko_main ko)
+set_target_properties(minimal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/examples)
+add_executable(make_blip examples/minimal/make_blip.cpp)
+add_custom_command(TARGET minimal POST_BUILD
+  COMMAND make_blip $<TARGET_FILE_DIR:minimal>/blip.wav)

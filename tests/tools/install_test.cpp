@@ -1,0 +1,58 @@
+// The installed library: cmake --install into a temporary prefix, then the minimal example
+// built against it through find_package(ko) and through pkg-config, and run headless.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kWork = fs::temp_directory_path() / ("koinstall" + std::to_string(getpid()));
+
+// Runs a shell command with its output kept in the work folder's log.
+int Sh(const std::string& cmd) {
+  int st = std::system(("set -e; " + cmd + " >>" + (kWork / "log").string() + " 2>&1").c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the installed archive carries the sanitizer runtime; the plain build covers this";
+#endif
+  const std::string src = fs::path(KO_TEST_DATA).parent_path().parent_path().string();
+  const fs::path& work = kWork;
+  fs::create_directories(work);
+  const std::string prefix = (work / "prefix").string(), ex = src + "/examples/minimal";
+  ASSERT_EQ(Sh("cmake --install " + std::string(KO_BUILD_DIR) + " --prefix " + prefix), 0);
+  EXPECT_TRUE(fs::exists(prefix + "/lib/cmake/ko/koConfig.cmake"));
+  EXPECT_TRUE(fs::exists(prefix + "/include/ko/draw/blit.h"));
+  EXPECT_TRUE(fs::exists(prefix + "/bin/belmoko"));
+
+  // Through the CMake package.
+  const std::string b = (work / "cm").string();
+  ASSERT_EQ(Sh("cmake -S " + ex + " -B " + b + " -DCMAKE_PREFIX_PATH=" + prefix), 0);
+  ASSERT_EQ(Sh("cmake --build " + b), 0);
+  EXPECT_EQ(Sh(b + "/minimal --headless --frames 5 --capture " + (work / "cm.bmp").string()), 0);
+  EXPECT_TRUE(fs::exists(work / "cm.bmp"));
+
+  // Through pkg-config, in two lines.
+  const std::string pc = "PKG_CONFIG_PATH=" + prefix + "/lib/pkgconfig";
+  const std::string exe = (work / "pc").string();
+  ASSERT_EQ(Sh(pc + " c++ -std=c++20 " + ex + "/minimal.cpp -o " + exe + " $(" + pc +
+               " pkg-config --cflags --libs ko)"),
+            0);
+  ASSERT_EQ(Sh(b + "/make_blip " + (work / "blip.wav").string()), 0);
+  EXPECT_EQ(Sh(exe + " --headless --frames 5"), 0);
+  if (HasFailure()) {
+    std::system(("tail -40 " + (work / "log").string()).c_str());
+  } else {
+    fs::remove_all(work);
+  }
+}
+
+}  // namespace
