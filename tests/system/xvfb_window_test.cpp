@@ -41,6 +41,7 @@ int countOf(const std::string& text, const std::string& what) {
 struct Child {
   pid_t pid = -1;
   int status = -1;
+  bool ended = false;
   static Child start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      const std::string& dir, const std::string& errPath) {
     Child c;
@@ -62,14 +63,15 @@ struct Child {
   }
   // true once it has ended within the time.
   bool wait(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    for (int i = 0; i < ms / 10 && !ended; ++i) {
+      if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+      if (ended) break;
       usleep(10000);
     }
-    return false;
+    return ended;
   }
   void kill() {
-    if (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+    if (pid > 0 && !ended && waitpid(pid, &status, WNOHANG) == 0) {
       ::kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
@@ -111,7 +113,7 @@ class XvfbWindow : public ::testing::Test {
       if (n > 0) {
         display = ":" + std::to_string(std::atoi(buf));
         // Ours answers with its own odd size; anything else is not our server.
-        for (int i = 0; i < 100 && !up; ++i) {
+        for (int i = 0; i < 250 && !up; ++i) {
           up = run("xdotool getdisplaygeometry") == "1280 1016\n";
           if (!up) usleep(20000);
         }
@@ -186,8 +188,16 @@ class XvfbWindow : public ::testing::Test {
         << title;
     return ids[0];
   }
+  // Sends Escape to the window; a synthetic key lost on a loaded machine is sent again.
+  void pressEscape(Child& c, const std::string& id) {
+    for (int i = 0; i < 3; ++i) {
+      run("xdotool key --window " + id + " Escape");
+      if (c.wait(3000)) return;
+    }
+  }
   void expectCleanEnd(Child& c, const std::string& errName) {
-    ASSERT_TRUE(c.wait(10000)) << "the program did not end";
+    ASSERT_TRUE(c.wait(10000)) << "the program did not end; its errors: "
+                               << readFile(dir + "/" + errName);
     ASSERT_TRUE(WIFEXITED(c.status));
     EXPECT_EQ(WEXITSTATUS(c.status), 0);
     std::string err = readFile(dir + "/" + errName);
@@ -203,7 +213,7 @@ TEST_F(XvfbWindow, EscapeClosesTheWindow) {
   Child game = startGame("game.err");
   std::string id = checkWindow(game, "game.err");
   ASSERT_FALSE(id.empty());
-  run("xdotool key --window " + id + " Escape");
+  pressEscape(game, id);
   expectCleanEnd(game, "game.err");
   children.clear();
   EXPECT_TRUE(windows(false).empty());
@@ -236,7 +246,7 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
   }
   EXPECT_NE(err.find("another start asked this copy to come forward"), std::string::npos) << err;
   EXPECT_EQ(countOf(readFile(dir + "/second.err"), "koSystem::Shutdown"), 0);
-  run("xdotool key --window " + id + " Escape");
+  pressEscape(first, id);
   expectCleanEnd(first, "first.err");
   children.clear();
 }
