@@ -5,6 +5,12 @@ file(GLOB KODEMO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/demo/*.cp
 if(KODEMO_SOURCES)
   add_executable(kodemo ${KODEMO_SOURCES})
   target_link_libraries(kodemo PRIVATE ko)
+  # Its sounds are synthesised at build time and written beside it.
+  add_executable(kodemo_sounds ${CMAKE_CURRENT_SOURCE_DIR}/demo/gen/make_sounds.cpp)
+  add_custom_command(TARGET kodemo POST_BUILD
+    COMMAND kodemo_sounds $<TARGET_FILE_DIR:kodemo>
+    COMMENT "Writing the demo's sounds")
+  add_dependencies(kodemo kodemo_sounds)
 endif()
 
 # pixman and Allegro 4 are references for the effect benchmark only; without them those

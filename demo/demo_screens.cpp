@@ -11,12 +11,17 @@
 #include "draw/fx_geometry.h"
 #include "draw/fx_mix.h"
 #include "draw/fx_tunnel.h"
+#include "draw/layout.h"
+#include "draw/layout_smooth.h"
 #include "draw/objects.h"
 #include "draw/present.h"
 #include "draw/rowblits.h"
 #include "draw/screen.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
+#include "sound/music.h"
+#include "sound/playback.h"
+#include "sound/wave.h"
 #include "system/shell.h"
 
 namespace demo {
@@ -212,6 +217,86 @@ void Shapes() {
   Label(300, 500, "Polygon, hatched");
 }
 
+const char kMessage[] =
+    "ko ライブラリのテキスト表示です。一文字ずつ現れるタイプライター表示と、"
+    "二倍の大きさで描いて縮める滑らかな表示があります。行末では「、」や「。」が"
+    "はみ出して残り、長い行は自動で折り返されます。\n"
+    "Latin text wraps too, and a line feed starts a new line.";
+
+void Typewriter() {
+  // A new reveal every few seconds; the message is laid out once into the Font object.
+  if (screenFrame % 420 == 0) {
+    koDraw::SetFont(1, 24, 0, 400, 0, 0);
+    koDraw::SetTextColors(0xFFFFFF, 0x402010, 1);
+    koDraw::PrepareText(60, 110, 740, 420, kMessage, 4 | koDraw::kTextShadow);
+    koDraw::EndText();
+  }
+  koDraw::HalfTone(40, 96, 760, 440, 0);
+  Label(60, 460, "PrepareText + RevealText: the typewriter, one character every 40 ms");
+  koDraw::RevealText(0.04f);
+}
+
+void Smooth() {
+  koDraw::HalfTone(40, 96, 760, 300, 0);
+  koDraw::SetBufferFont(0, 26);
+  koDraw::SetTextColors(0xE0F0FF, 0x000000, 1);
+  koDraw::LayoutSmoothText(60, 110, 740, 300, kMessage, 2);
+  koDraw::EndBufferText();
+  koDraw::SetFont(0, 26, 0, 400, 0, 0);
+  koDraw::SetTextColors(0xE0F0FF, 0x000000, 1);
+  koDraw::LayoutText(60, 330, 740, 560, kMessage, 2);
+  koDraw::EndText();
+  Label(60, 304, "LayoutSmoothText: drawn at twice the size and reduced");
+  Label(60, 564, "LayoutText: the plain layout, for comparison");
+}
+
+// The demo's sounds, written beside the program by the build; loaded on first use.
+int32_t chime = -1, blip = -1;
+bool soundsTried = false;
+
+void Sounds() {
+  if (!soundsTried) {
+    soundsTried = true;
+    chime = koSound::LoadObject("demo_chime.wav", 4);
+    blip = koSound::LoadObject("demo_blip.wav", 2);
+  }
+  if (screenFrame == 0) koSound::PlayMidi("demo_tune.mid", 1);
+  static const int32_t pans[] = {-30, 0, 30, 0};
+  static const int32_t pitches[] = {0, 60, -60, 120};
+  const int32_t beat = screenFrame / 45, step = beat % 4;
+  if (screenFrame % 45 == 0 && chime >= 0) {
+    if (beat % 3 == 2) {
+      koSound::ResetPan(chime, -1);
+      koSound::ResetFrequency(chime, -1);
+      koSound::Play(chime, -2);  // starts the echo
+    } else {
+      koSound::SetPan(chime, pans[step], -2);
+      koSound::SetFrequency(chime, pitches[step], -2);
+      koSound::Play(chime, -1);
+    }
+  }
+  if (screenFrame % 45 == 22 && blip >= 0) koSound::Play(blip, -1);
+  if (chime >= 0) koSound::Echo(chime, 200, 3, 8);
+  // A picture of the stereo field: the chime's pan as a marker.
+  koDraw::HalfTone(100, 200, 700, 300, 0);
+  const int32_t markX = 400 + pans[step] * 9;
+  koDraw::FillColor(markX - 8, 210, markX + 8, 290, 0xFFE0);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Chime: pan %+d dB, frequency %+d Hz%s   MIDI tune looping   (%s)",
+                beat % 3 == 2 ? 0 : pans[step], beat % 3 == 2 ? 0 : pitches[step] * 100,
+                beat % 3 == 2 ? ", echo 200 ms x 3" : "",
+                chime >= 0 ? "sound device open" : "no sound device or files");
+  Label(100, 320, text);
+  Label(100, 180, "left                              centre                              right");
+}
+
+void LeaveSounds() {
+  koSound::StopMidi();
+  if (chime >= 0) koSound::Stop(chime, -1);
+  if (blip >= 0) koSound::Stop(blip, -1);
+}
+
 }  // namespace
 
 const ScreenEntry screens[] = {
@@ -226,6 +311,9 @@ const ScreenEntry screens[] = {
     {"Clip curtain", Curtain, LeaveCurtain},
     {"Screen transitions", Transitions, nullptr},
     {"Shapes", Shapes, nullptr},
+    {"Text layout: typewriter", Typewriter, nullptr},
+    {"Text layout: smooth and plain", Smooth, nullptr},
+    {"Sounds: pan, frequency, echo, and a looping MIDI tune", Sounds, LeaveSounds},
 };
 const int32_t screenCount = sizeof screens / sizeof screens[0];
 

@@ -1,15 +1,122 @@
-// The game scene: set-up and frame. Until the scene itself lands, a black window at the
-// game's rate.
-#include "system/game_hooks.h"
-#include "system/pacing.h"
+// The game scene: set-up (screen, pictures, frame rate, scene) and the fixed order of one
+// game frame, which is also the drawing order.
+#include "game/game.h"
+
+#include <cstring>
+
+#include "draw/blit.h"
+#include "draw/objects.h"
+#include "draw/present.h"
+#include "draw/screen.h"
+#include "draw/text.h"
+#include "game/camera.h"
+#include "game/enemies.h"
+#include "game/followers.h"
+#include "game/princess.h"
+#include "game/shots.h"
+#include "game/world.h"
 #include "system/shell.h"
+#include "system/options.h"
+#include "system/pacing.h"
 
 const char GameTitle[] = "ベルモコ！";
 
+int32_t debugView = 1;
+
+int32_t innerCircleImage, outerCircleImage, mapChipImage;
+int32_t mapBlockImage[16];
+int32_t frameOverlayImage, shotImage, shooterImage, sentryImage;
+int32_t walkerAImage, walkerBImage, princessImage;
+int32_t followerImage[3];
+int32_t flightEffectImage;
+int32_t gameFrameCount = 0;
+
+void LoadGameImages() {
+  innerCircleImage = koDraw::LoadObject("BMP\\en.BMP", 2);
+  outerCircleImage = koDraw::LoadObject("BMP\\en1.BMP", 2);
+  mapChipImage = koDraw::LoadObject("BMP\\m_cp.bmp", 2);
+  for (int32_t column = 0; column < 4; ++column) {
+    for (int32_t row = 0; row < 4; ++row)
+      mapBlockImage[column * 4 + row] = koDraw::CreateObject(768, 576, 2);
+  }
+  frameOverlayImage = koDraw::LoadObject("BMP\\waku.BMP", 2);
+  shotImage = koDraw::LoadObject("bmp\\t_tama.bmp", 2);
+  shooterImage = koDraw::LoadObject("bmp\\atya.bmp", 2);
+  sentryImage = koDraw::LoadObject("bmp\\tate1.bmp", 2);
+  // Everything before this point is keyed on black; from here on each picture is keyed on
+  // the colour of its own top-left pixel.
+  koDraw::SetKeyFromCorner();
+  walkerAImage = koDraw::LoadObject("bmp\\enemy00_00.bmp", 2);
+  walkerBImage = koDraw::LoadObject("bmp\\enemy00_01.bmp", 2);
+  princessImage = koDraw::LoadObject("BMP\\princess.bmp", 2);
+  if (debugView == 1) {
+    followerImage[0] = koDraw::LoadObject("BMP\\damenzu1_00.bmp", 2);
+    followerImage[1] = koDraw::LoadObject("BMP\\damenzu1_01.bmp", 2);
+    followerImage[2] = koDraw::LoadObject("BMP\\damenzu1_02.bmp", 2);
+  } else {
+    followerImage[0] = koDraw::LoadObject("BMP\\damenzu_00.bmp", 2);
+    followerImage[1] = koDraw::LoadObject("BMP\\damenzu_01.bmp", 2);
+    followerImage[2] = koDraw::LoadObject("BMP\\damenzu_02.bmp", 2);
+  }
+  flightEffectImage = koDraw::LoadObject("BMP\\damenzu_ef00.bmp", 2);
+}
+
 void GameSetup() {
+  koDraw::Screen(800, 600, 1);
+  LoadGameImages();
   koSystem::SetFrameRate(75);
   koSystem::currentScene = 1;
   koSystem::previousScene = 0;
+  koSystem::stateWriter = WriteGameState;
 }
 
-void GameFrame() {}
+void GameFrameSteps() {
+  // Fixed step, whatever time really passed.
+  koSystem::frameTime = 1.0f / 60;
+  koDraw::Clear();
+  UpdateRoomCamera();
+  UpdateFollowers();
+  koDraw::Printf(0, 0, "1～4の数字を押すと倒れる処理");
+  UpdateShooter();
+  RespawnEnemy(2);
+  UpdateSentry();
+  RespawnEnemy(4);
+  UpdateShots();
+  UpdateWalker(1);
+  RespawnEnemy(1);
+  UpdateWalker(3);
+  RespawnEnemy(3);
+  RunPrincess();
+  koDraw::Draw(0, 0, frameOverlayImage, 0, 0, 800, 600);
+}
+
+void GameFrame() {
+  GameFrameSteps();
+  koDraw::Present();
+  ++gameFrameCount;
+}
+
+void ResetGameState() {
+  std::memset(mapCells, 0, sizeof mapCells);
+  worldLoaded = 0;
+  cameraX = cameraY = cameraVelocityX = cameraVelocityY = 0;
+  princess = Princess{};
+  princessStarted = 0;
+  roomColumn = roomRow = scrollDirection = roomScrolling = 0;
+  scrollProgressX = scrollProgressY = princessScrollSpeed = 0;
+  princessScrollVelocityX = princessScrollVelocityY = 0;
+  for (int32_t i = 0; i < kFollowerCount; ++i) {
+    followers[i] = Follower{};
+    followerState[i] = 0;
+    followerSlot[i] = 0;
+  }
+  for (int32_t k = 0; k < kEnemyCount; ++k) {
+    enemyX[k] = enemyY[k] = respawnTimer[k] = 0;
+    enemyKey[k] = 0;
+  }
+  walkers[0] = walkers[1] = Walker{};
+  shooter = Shooter{};
+  sentry = Sentry{};
+  for (Shot& shot : shotPool) shot = Shot{};
+  gameFrameCount = 0;
+}

@@ -150,6 +150,8 @@ void PlaySystemSound(const char* fileName) {
   Restore();
 }
 
+void Beep() { plat::Beep(); }
+
 int TakeSlot(const char* location) {
   if (soundReloading) return reloadSlot;
   for (int i = 0; i < kSoundObjects; ++i)

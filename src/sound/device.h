@@ -66,6 +66,8 @@ void ReleaseObject(int number);
 void SetPackFile(const char* name);
 int SelectFormat(int channels, int rate, int bits);
 void PlaySystemSound(const char* fileName);
+// The platform's simple beep (a short tone through the mixer once the device is open).
+void Beep();
 
 // For the loaders: the slot a load fills (reloadSlot while reloading, else the lowest empty
 // one), or -1 after the box "オブジェクト数が多過ぎます" with `location`.

@@ -84,3 +84,16 @@ TEST_F(Device, SystemSoundAndRestoreKeepEveryObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Device, BeepSoundsThroughTheMixerOnceTheDeviceIsOpen) {
+  plat::UseNoticeSink(false);
+  koSound::Beep();
+  plat::UseNoticeSink(true);
+  float peak = 0;
+  for (float x : Render(plat::kMixRate / 20)) peak = std::max(peak, std::abs(x));
+  EXPECT_GT(peak, 0.1f);
+}
+
+}  // namespace

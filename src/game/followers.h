@@ -1,0 +1,57 @@
+// The three followers: joining the princess, keeping formation slots around her, flying off
+// when her swing strikes them, lying down, and gathering on her for a room change.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t kFollowerCount = 3;
+
+struct Follower {
+  float x, y;  // top-left of the 56 x 56 frame; centre +28
+  float vx, vy;
+  float heading;
+  float animTimer;
+  int32_t walkFrame;
+  int32_t sheetRow;  // 0 down, 1 right, 2 up, 3 left
+  int32_t flightFrame;
+  float downTimer;
+  int32_t effectOffsetX, effectOffsetY;
+  float waitTimer;
+  int32_t slotOffsetX, slotOffsetY;
+  int32_t flightDirection;
+  int32_t flightColumn;
+  int32_t struck;
+  float flightDistance;
+  int32_t strikeOffsetX, strikeOffsetY;
+  uint8_t blocked;
+  float gatherSpeedX, gatherSpeedY;
+};
+
+// States: 0 absent, 1 following, 2 waiting, 3 idle, 4 flying, 5 down, 6 gathering,
+// 7 gathered, 8 returning.
+extern int32_t followerState[kFollowerCount];
+extern int32_t followerSlot[kFollowerCount];  // 0 above, 1 right, 2 below, 3 left; -1 none
+extern Follower followers[kFollowerCount];
+
+// How a gathering that keeps swinging past her is ended: after this many passes across her
+// centre on either axis, or after this much gathering time, the follower is set on her.
+constexpr int32_t kGatherPassLimit = 3;
+constexpr double kGatherTimeLimit = 2.0;
+
+// Step 4 of the game frame.
+void UpdateFollowers();
+// The princess's call key: followers following or idle within 174 px start following.
+void CallFollowers();
+// A flying follower touching the enemy whose frame is at (ex, ey); followers 1 and 2 drop.
+bool FollowerHitsEnemy(int32_t i, float ex, float ey);
+int32_t EnemyBlocksFollower(int32_t i, float nx, float ny, float ex, float ey);
+// Start of a room change: state 6 with speeds twice the distance to her, per axis.
+void StartGathering(int32_t i);
+// Slot offset from the princess's centre; (0, 0) for a follower without a slot.
+void SlotOffset(int32_t slot, int32_t* dx, int32_t* dy);
+
+void SpawnFollower(int32_t i);
+void UpdateFollower(int32_t i);
+void FollowOrWait(int32_t i);
+void CallFollower(int32_t i);
+int32_t NearestFreeSlot(int32_t excludedA, int32_t excludedB, int32_t count, float fx, float fy);
+int32_t NearestFreeSlotFor(int32_t i);

@@ -1,0 +1,108 @@
+// The world map: reading map_data.txt, pre-rendering the 16 room blocks through the back
+// buffer, and drawing them at the camera offset every frame.
+#include "game/world.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "draw/blit.h"
+#include "game/game.h"
+#include "system/shell.h"
+
+int32_t mapCells[kMapRows][kMapColumns];
+int32_t worldLoaded = 0;
+float cameraX = 0, cameraY = 0;
+float cameraVelocityX = 0, cameraVelocityY = 0;
+
+// One "%d" conversion: white space, an optional sign, digits. Unlike the C library's, an
+// out-of-range number saturates instead of being undefined. 0 when nothing could be read;
+// a failed read consumes what it looked at, and the caller stops reading after it.
+static int ReadDecimal(FILE* file, int32_t* value) {
+  int c = std::fgetc(file);
+  while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
+    c = std::fgetc(file);
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    c = std::fgetc(file);
+  }
+  if (c < '0' || c > '9') return 0;
+  long long magnitude = 0;
+  while (c >= '0' && c <= '9') {
+    if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (c - '0');
+    c = std::fgetc(file);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > INT_MAX) signedValue = INT_MAX;
+  if (signedValue < INT_MIN) signedValue = INT_MIN;
+  *value = static_cast<int32_t>(signedValue);
+  return 1;
+}
+
+int32_t ReadMapCells(FILE* file) {
+  int32_t last = 0;
+  int32_t count = 0;
+  bool reading = true;
+  for (int32_t row = 0; row < kMapRows; ++row) {
+    for (int32_t column = 0; column < kMapColumns; ++column) {
+      // Once a number cannot be read every later read fails at the same place, so the rest
+      // of the map repeats the last good number.
+      if (reading && ReadDecimal(file, &last)) {
+        ++count;
+      } else {
+        reading = false;
+      }
+      mapCells[row][column] = last;
+    }
+  }
+  return count;
+}
+
+void ChipSource(int32_t n, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+  *left = 8 * (n % kChipsPerSheetRow);
+  *top = 8 * (n / kChipsPerSheetRow);
+  *right = *left + 8;
+  *bottom = *top + 8;
+}
+
+void LoadWorldMap() {
+  if (worldLoaded == 1) return;
+  worldLoaded = 1;
+  FILE* file = std::fopen("map_data.txt", "r");
+  if (file) {
+    ReadMapCells(file);
+    std::fclose(file);
+  }
+  PrerenderWorld();
+}
+
+void PrerenderWorld() {
+  for (int32_t c = 0; c < 4; ++c) {
+    for (int32_t r = 0; r < 4; ++r) {
+      koDraw::Clear();
+      for (int32_t k = 0; k < 96; ++k) {
+        for (int32_t l = 0; l < 72; ++l) {
+          int32_t left, top, right, bottom;
+          ChipSource(mapCells[72 * r + l][96 * c + k], &left, &top, &right, &bottom);
+          // A chip number outside the sheet gives a rectangle the blit refuses.
+          koDraw::Draw(8 * k, 8 * l, mapChipImage, left, top, right, bottom);
+        }
+      }
+      koDraw::GrabScreen(mapBlockImage[c * 4 + r], 0, 0, 768, 576);
+    }
+  }
+}
+
+void DrawWorld() {
+  float frameTime = koSystem::frameTime;
+  cameraX += frameTime * cameraVelocityX;
+  cameraY += frameTime * cameraVelocityY;
+  for (int32_t c = 0; c < 4; ++c) {
+    for (int32_t r = 0; r < 4; ++r) {
+      int32_t x = static_cast<int32_t>(0 - cameraX) + 768 * c + 16;
+      int32_t y = static_cast<int32_t>(0 - cameraY) + 576 * r + 12;
+      koDraw::Draw(x, y, mapBlockImage[c * 4 + r], 0, 0, 768, 576);
+    }
+  }
+}

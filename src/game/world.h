@@ -1,0 +1,27 @@
+// The world map: the 288 x 384 chip numbers read from map_data.txt, their pre-render into 16
+// room-sized blocks, and the camera offset that places the blocks in the play field.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+constexpr int32_t kMapRows = 288;
+constexpr int32_t kMapColumns = 384;
+constexpr int32_t kChipsPerSheetRow = 80;
+
+extern int32_t mapCells[kMapRows][kMapColumns];
+extern int32_t worldLoaded;
+extern float cameraX, cameraY;                  // world pixel shown at the play field's corner
+extern float cameraVelocityX, cameraVelocityY;  // px/s, only while a room change scrolls
+
+// Reads whitespace-separated decimal numbers into mapCells, row by row. Cells after the first
+// unreadable number keep the last number read (0 before any); numbers beyond the 32-bit range
+// saturate. Returns how many numbers were read.
+int32_t ReadMapCells(FILE* file);
+// Source rectangle of chip n on the chip sheet (signed division and remainder).
+void ChipSource(int32_t n, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+
+// Once per run: reads "map_data.txt" from the working folder and pre-renders the blocks.
+void LoadWorldMap();
+void PrerenderWorld();
+// Advances the camera by its velocity and draws the 16 blocks.
+void DrawWorld();
