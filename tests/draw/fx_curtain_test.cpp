@@ -139,3 +139,25 @@ TEST(FxCurtain, PatternZeroPicksOneToNine) {
     EXPECT_LE(koDraw::curtainPattern, 9);
   }
 }
+
+// The main loop's side: a scene change cancels a running curtain and leaves a hidden one.
+TEST(FxCurtain, SceneChangeCancelsRunningButNotHidden) {
+  const plat::Rect full = {0, 0, 200, 100};
+  for (int32_t state : {1, 2, -1}) {
+    Reset(full);
+    koDraw::StartClipCurtain(state == 1 ? 0 : 1, 4, 0.0f, 0);
+    if (state == -1) koDraw::HideClip();
+    const plat::Rect before = koDraw::clipRect;
+    koSystem::currentScene = 2;  // a scene without a frame: the pass only keeps the books
+    koSystem::previousScene = 1;
+    koSystem::FramePass();
+    if (state == -1) {
+      EXPECT_EQ(koDraw::clipEffectState, -1);
+      EXPECT_TRUE(SameRect(koDraw::clipRect, before));
+    } else {
+      EXPECT_EQ(koDraw::clipEffectState, 0) << state;
+      EXPECT_TRUE(SameRect(koDraw::clipRect, full)) << state;
+    }
+  }
+  koSystem::currentScene = koSystem::previousScene = 0;
+}

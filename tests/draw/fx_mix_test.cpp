@@ -150,6 +150,16 @@ TEST(FxMix, HalfAndAddIn555) {
   scr.At(0, 0) = Rgb555(20, 5, 0);
   koDraw::AddBlit(0, 0, obj, 0, 0, 1, 1);
   EXPECT_EQ(scr.At(0, 0), Rgb555(31, 25, 20));
+  // The alpha rule on 5-bit native channels: 0.5 of 31 over 0 truncates to 15.
+  scr.ObjAt(obj, 0, 0) = Rgb555(31, 31, 31);
+  scr.At(0, 0) = Rgb555(0, 10, 31);
+  koDraw::AlphaBlit(0, 0, 0.5f, obj, 0, 0, 1, 1);
+  EXPECT_EQ(scr.At(0, 0), Rgb555(15, 20, 31));
+  // Half mix in 555 drops each channel's low bit before adding.
+  scr.ObjAt(obj, 0, 0) = Rgb555(3, 5, 7);
+  scr.At(0, 0) = Rgb555(9, 11, 13);
+  koDraw::HalfBlit(0, 0, obj, 0, 0, 1, 1);
+  EXPECT_EQ(scr.At(0, 0), Rgb555(1 + 4, 2 + 5, 3 + 6));
 }
 
 // Wide rows go through the vector paths and their scalar tails; both must match the rules.
