@@ -1,5 +1,9 @@
 # libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name> (configure with CC=clang CXX=clang++).
 if(KO_BUILD_FUZZ)
+  # The library itself carries the coverage the fuzzer steers by.
+  target_compile_options(ko PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  target_compile_options(belmoko_game PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(ko INTERFACE -fsanitize=address,undefined)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src ${fuzz_sources})
     get_filename_component(name ${src} NAME_WE)

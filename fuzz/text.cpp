@@ -9,6 +9,9 @@
 #include "platform/font.h"
 #include "platform/surface.h"
 
+// fontconfig keeps its configuration for the life of the process; that is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static plat::Surface* surface = plat::CreateSurface(160, 80, plat::DDSCAPS_SYSTEMMEMORY);
   static plat::Font* fonts[3] = {};
