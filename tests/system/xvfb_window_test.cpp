@@ -196,8 +196,12 @@ class XvfbWindow : public ::testing::Test {
     }
   }
   void expectCleanEnd(Child& c, const std::string& errName) {
-    ASSERT_TRUE(c.wait(10000)) << "the program did not end; its errors: "
-                               << readFile(dir + "/" + errName);
+    if (!c.wait(10000)) {
+      // Where it hangs, if gdb is at hand.
+      std::string where = run("gdb -p " + std::to_string(c.pid) +
+                              " -batch -ex 'thread apply all bt' | grep -E '^#|^Thread'");
+      FAIL() << "the program did not end; its errors: " << readFile(dir + "/" + errName) << where;
+    }
     ASSERT_TRUE(WIFEXITED(c.status));
     EXPECT_EQ(WEXITSTATUS(c.status), 0);
     std::string err = readFile(dir + "/" + errName);
