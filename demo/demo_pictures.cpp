@@ -3,9 +3,11 @@
 #include "demo_pictures.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "draw/objects.h"
 #include "draw/pixelformat.h"
+#include "draw/present.h"
 
 namespace demo {
 
@@ -81,6 +83,12 @@ void MakePictures() {
     if ((x / 20 + y / 20) % 2) r /= 2, g /= 2, b /= 2;
     return Rgb(r + x / 4, g, b);
   });
+  // Frame k of the wipe covers a diamond that grows until it fills its 64 x 48 tile.
+  pictures.wipe = Make(640, 48, [](int x, int y) -> uint16_t {
+    int k = x / 64, dx = std::abs(x % 64 * 2 - 63), dy = std::abs(y * 2 - 47) * 4 / 3;
+    return (dx + dy) / 2 <= (k + 1) * 9 ? Rgb(20, 24, 60) : 0;
+  });
+  koDraw::wipeImage = pictures.wipe;
 }
 
 }  // namespace demo

@@ -10,6 +10,7 @@ struct Pictures {
   int32_t texture;   // 256 x 256 pattern for the tunnel and the tiled rotations
   int32_t ripples;   // 200 x 150 displacement map of rings
   int32_t strip;     // 160 x 120 striped card for the row effects
+  int32_t wipe;      // 640 x 48: the tile wipe's ten frames side by side
 };
 extern Pictures pictures;
 

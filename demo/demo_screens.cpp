@@ -183,8 +183,8 @@ void LeaveCurtain() {
 }
 
 void Transitions() {
-  static int32_t type = 0, closing = 0;
-  if (screenFrame == 0) type = 0, closing = 0;
+  static int32_t type = -1, closing = 0;  // the first one is the tile wipe, type 0
+  if (screenFrame == 0) type = -1, closing = 0;
   if (closing) {  // the closing steps have run; the same scene opens again
     closing = 0;
     koDraw::OpenTransition();
@@ -192,14 +192,17 @@ void Transitions() {
     type = (type + 1) % 13;
     koDraw::transitionType = type;
     koDraw::transitionSteps = 10;
-    koDraw::DrawSolidTo(koDraw::kScreenObject, 0, 0, P.backdrop, 0, 0, 800, 600);
+    // The picture the effects bring in: the tunnel texture tiled over the screen.
+    for (int32_t ty = 0; ty < 600; ty += 256)
+      for (int32_t tx = 0; tx < 800; tx += 256)
+        koDraw::DrawSolidTo(koDraw::kScreenObject, tx, ty, P.texture, 0, 0, 256, 256);
     koSystem::pendingScene = 1;
     koDraw::CloseTransition();
     closing = 1;
   }
   koDraw::DrawRowBlocks(300, 200, 1 + screenFrame % 12, P.strip, 0, 0, 160, 120);
   char text[64];
-  std::snprintf(text, sizeof text, "Screen transitions: type %d of 0-12", type);
+  std::snprintf(text, sizeof text, "Screen transitions: type %d of 0-12", type < 0 ? 0 : type);
   Label(20, 560, text);
 }
 

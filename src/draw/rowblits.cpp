@@ -79,7 +79,7 @@ void DrawWaveScroll(int32_t x, int32_t y, int32_t amplitude, int32_t period, flo
     Draw(x + offset, y + r, object, left, s, right, s + 1);
   }
   advancePhase(&scrollPhase, speed);
-  if (h > 0) advanceRow(&scrollRow, scrollSpeed, h);
+  advanceRow(&scrollRow, scrollSpeed, h);
 }
 
 void DrawWaveTiled(int32_t bandTop, int32_t bandBottom, int32_t amplitude, int32_t period,

@@ -108,6 +108,13 @@ TEST_F(RowBlits, DegenerateSizesDrawNothing) {
   DrawWaveTiled(0, 8, 0, 0, 0, 0, obj, 0, 0, 4, 0);
   DrawRowBlocks(0, 0, 0, obj, 0, 0, 4, 4);
   EXPECT_EQ(Back(0, 0), 0);
+  // An empty rectangle has no rows to scroll, yet its phase and row still move: the wrap
+  // adds and takes away a height of 0.
+  koSystem::frameTime = 1.0f;
+  DrawWaveScroll(0, 0, 0, 0, 90, 30, obj, 0, 2, 4, 2);
+  EXPECT_EQ(Back(0, 0), 0);
+  EXPECT_FLOAT_EQ(scrollPhase, 90.0f);
+  EXPECT_FLOAT_EQ(scrollRow, -30.0f);
 }
 
 }  // namespace

@@ -29,7 +29,26 @@ Ground GroundOf(char c) {
   }
 }
 
-Ground CellGround(int cx, int cy) { return GroundOf(WorldCell(cx, cy)); }
+// Rocks and trees stand on grass, or on sand where sand surrounds them.
+Ground CellGround(int cx, int cy) {
+  char c = WorldCell(cx, cy);
+  if (c == 'o' || c == 'T' || c == 'P') {
+    int sand = (WorldCell(cx - 1, cy) == 's') + (WorldCell(cx + 1, cy) == 's') + (WorldCell(cx, cy - 1) == 's') +
+               (WorldCell(cx, cy + 1) == 's');
+    if (sand >= 2) return kSand;
+  }
+  return GroundOf(c);
+}
+
+// Shades the ground under an object.
+void Darken(Image& world, double cx, double cy, double rx, double ry) {
+  for (int y = static_cast<int>(cy - ry); y <= static_cast<int>(cy + ry); ++y)
+    for (int x = static_cast<int>(cx - rx); x <= static_cast<int>(cx + rx); ++x) {
+      double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+      if (u * u + v * v <= 1.0 && GetPixel(world, x, y) != kEmpty)
+        SetPixel(world, x, y, Mix(Scale(GetPixel(world, x, y), 0.7), 0x203050u, 0.12));
+    }
+}
 
 int Variant(int cx, int cy) { return static_cast<int>(Hash(cx, cy, 77) % 4); }
 
@@ -213,9 +232,7 @@ void Tree(Image& world, int cx, int cy) {
     Dot(s, 7, 12, 0xF04848u);
     Dot(s, 11, 10, 0xF04848u);
   }
-  Image sh = MakeImage(20, 24);
-  FlatEllipse(sh, 10, 21, 7, 2.2, 0x3E7A34u);
-  Blit(world, sh, cx * kCell - 2, cy * kCell - 6);
+  Darken(world, cx * kCell + 8, cy * kCell + 15, 7, 2.2);
   Object(world, s, cx * kCell - 2, cy * kCell - 6);
 }
 
@@ -225,16 +242,14 @@ void Pine(Image& world, int cx, int cy) {
   Poly(s, {{2, 19}, {18, 19}, {10, 9}}, kPineLeaf);
   Poly(s, {{3.5, 14}, {16.5, 14}, {10, 4.5}}, kPineLeaf);
   Poly(s, {{5, 9.5}, {15, 9.5}, {10, 1}}, kPineLeaf);
-  Image sh = MakeImage(20, 26);
-  FlatEllipse(sh, 10, 23, 7, 2.0, 0x3E7A34u);
-  Blit(world, sh, cx * kCell - 2, cy * kCell - 8);
+  Darken(world, cx * kCell + 8, cy * kCell + 15, 7, 2.0);
   Object(world, s, cx * kCell - 2, cy * kCell - 8);
 }
 
 void Rock(Image& world, int cx, int cy) {
   int v = Variant(cx, cy);
   Image s = MakeImage(16, 16);
-  FlatEllipse(s, 8, 12.5, 6.5, 2.2, 0x5C9A44u);
+  Darken(world, cx * kCell + 8, cy * kCell + 12.5, 6.5, 2.2);
   Ellipse(s, 8, 9, 6.2, 5.0, kStone);
   Line(s, {6, 7}, {8, 10}, kStone.shade);
   if (v % 2) Ellipse(s, 13, 12, 2.6, 2.0, kStone);
