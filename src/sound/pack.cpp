@@ -26,10 +26,10 @@ int Read32(FILE* f, uint32_t* v) {
   return 1;
 }
 
-void Write32(FILE* f, uint32_t v) {
+int Write32(FILE* f, uint32_t v) {
   uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                   static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
-  std::fwrite(b, 1, 4, f);
+  return std::fwrite(b, 1, 4, f) == 4;
 }
 
 // The part of a CP932 path after its last backslash (trail bytes are not separators).
@@ -99,6 +99,14 @@ int FindPackEntry(FILE* f, const char* name, uint32_t* dataSize, uint32_t* forma
   return 0;
 }
 
+int WritePackEntry(FILE* f, const char* name, const uint8_t* format, uint32_t formatSize,
+                   const uint8_t* data, uint32_t dataSize) {
+  size_t n = std::strlen(name) + 1;
+  int ok = Write32(f, dataSize) && std::fwrite(name, 1, n, f) == n && Write32(f, formatSize);
+  ok = ok && std::fwrite(format, 1, formatSize, f) == formatSize;
+  return ok && std::fwrite(data, 1, dataSize, f) == dataSize;
+}
+
 void AppendPackEntry(const char* packName, const char* relativeName) {
   char path[512];
   std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), relativeName);
@@ -109,11 +117,7 @@ void AppendPackEntry(const char* packName, const char* relativeName) {
   std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), packName);
   FILE* f = std::strlen(name) <= kMaxEntryName ? OpenFile(path, "ab") : nullptr;
   if (f) {
-    Write32(f, dataSize);
-    std::fwrite(name, 1, std::strlen(name) + 1, f);
-    Write32(f, formatSize);
-    std::fwrite(format, 1, formatSize, f);
-    std::fwrite(data, 1, dataSize, f);
+    WritePackEntry(f, name, format, formatSize, data, dataSize);
     std::fclose(f);
   }
   delete[] format;

@@ -13,6 +13,11 @@ void AppendPackEntry(const char* packName, const char* relativeName);
 // Loads entry `name` of the pack in soundPackPath; object number or -1 after an error box.
 int LoadPack(const char* name, int mix);
 
+// One entry as the builder writes it: D, the name and its zero, F, the format record and the
+// samples. Shared with the kopack tool. 1 when every byte was written.
+int WritePackEntry(FILE* f, const char* name, const uint8_t* format, uint32_t formatSize,
+                   const uint8_t* data, uint32_t dataSize);
+
 // Walks an open pack to the entry `name` (compared upper-cased); on success the file stands at
 // its format record and D and F are set. 1 found, 0 not.
 int FindPackEntry(FILE* f, const char* name, uint32_t* dataSize, uint32_t* formatSize);

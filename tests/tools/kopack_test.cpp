@@ -14,6 +14,7 @@
 
 #include "draw/pack_format.h"
 #include "platform/bmp.h"
+#include "sound/wave.h"
 
 namespace fs = std::filesystem;
 
@@ -136,6 +137,55 @@ TEST_F(Kopack, ExitStatusSaysWhatWentWrong) {
   ToolRun l = RunKopack("image list " + P("a.pak"));
   EXPECT_EQ(l.status, 2);
   EXPECT_NE(l.out.find("damaged"), std::string::npos);
+}
+
+// Reads a WAVE file with the library's reader: the format record and the samples.
+bool ReadWave(const fs::path& p, std::vector<uint8_t>* format, std::vector<uint8_t>* data) {
+  std::ifstream in(p, std::ios::binary);
+  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+  uint8_t *f = nullptr, *d = nullptr;
+  uint32_t fs = 0, ds = 0;
+  if (file.empty() || koSound::ReadWaveMemory(file.data(), uint32_t(file.size()), &f, &fs, &d, &ds))
+    return false;
+  format->assign(f, f + fs);
+  data->assign(d, d + ds);
+  delete[] f;
+  delete[] d;
+  return true;
+}
+
+TEST_F(Kopack, SoundPacksRoundTrip) {
+  const fs::path wav = fs::path(KO_TEST_DATA) / "wav";
+  fs::create_directories(dir / "sounds");
+  fs::copy_file(wav / "pcm16_stereo.wav", dir / "sounds" / "b.WAV");
+  fs::copy_file(wav / "adpcm.wav", dir / "sounds" / "A.wav");  // longer format record
+  fs::copy_file(wav / "bad_no_data.wav", dir / "sounds" / "c.wav");
+  ToolRun b = RunKopack("sound build " + P("s.pak") + " " + P("sounds") + " --fresh");
+  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_NE(b.out.find("c.wav"), std::string::npos) << "names the file it skips";
+
+  std::vector<uint8_t> fmtA, dataA, fmtB, dataB;
+  ASSERT_TRUE(ReadWave(wav / "adpcm.wav", &fmtA, &dataA));
+  ASSERT_TRUE(ReadWave(wav / "pcm16_stereo.wav", &fmtB, &dataB));
+  ToolRun l = RunKopack("sound list " + P("s.pak"));
+  EXPECT_EQ(l.status, 0);
+  const size_t second = 4 + 6 + 4 + fmtA.size() + dataA.size();
+  EXPECT_EQ(l.out, "A.WAV\t" + std::to_string(dataA.size()) + "\t2\t1\t22050\t4\t0\n" +
+                       "B.WAV\t" + std::to_string(dataB.size()) + "\t1\t2\t44100\t16\t" +
+                       std::to_string(second) + "\n");
+
+  ToolRun x = RunKopack("sound extract " + P("s.pak") + " " + P("out"));
+  EXPECT_EQ(x.status, 0) << x.out;
+  std::vector<uint8_t> f2, d2;
+  ASSERT_TRUE(ReadWave(dir / "out" / "A.WAV", &f2, &d2));
+  EXPECT_EQ(f2, fmtA);
+  EXPECT_EQ(d2, dataA);
+  ASSERT_TRUE(ReadWave(dir / "out" / "B.WAV", &f2, &d2));
+  EXPECT_EQ(f2, fmtB);
+  EXPECT_EQ(d2, dataB);
+
+  fs::resize_file(dir / "s.pak", fs::file_size(dir / "s.pak") - 1);
+  EXPECT_EQ(RunKopack("sound list " + P("s.pak")).status, 2);
 }
 
 }  // namespace

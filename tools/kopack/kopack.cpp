@@ -1,5 +1,5 @@
-// kopack: builds, lists and unpacks the library's image packs from the command line, without a
-// display. Entries are written by the same writer the library's pack builder uses.
+// kopack: builds, lists and unpacks the library's image and sound packs from the command line,
+// without a display. Entries are written by the same writers the library's pack builders use.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "draw/pack_format.h"
+#include "sound/pack.h"
+#include "sound/wave.h"
 #include "platform/bmp.h"
 #include "platform/codepage.h"
 
@@ -27,6 +29,12 @@ const char kHelp[] =
     "      one line per entry: NAME<TAB>WIDTH<TAB>HEIGHT<TAB>OFFSET\n"
     "  kopack image extract PACK OUTDIR [NAME...]\n"
     "      writes each entry (or the named ones) to OUTDIR as a 24-bit BMP named after it\n"
+    "  kopack sound build PACK FOLDER [--fresh]\n"
+    "      the same for every *.wav of FOLDER (appending without --fresh)\n"
+    "  kopack sound list PACK\n"
+    "      NAME<TAB>DATASIZE<TAB>FORMATTAG<TAB>CHANNELS<TAB>RATE<TAB>BITS<TAB>OFFSET\n"
+    "  kopack sound extract PACK OUTDIR [NAME...]\n"
+    "      writes each entry (or the named ones) as a WAVE file with its format and samples\n"
     "exit status: 0 success, 1 wrong usage, 2 missing or damaged pack\n";
 
 int Usage(const char* why) {
@@ -35,11 +43,12 @@ int Usage(const char* why) {
   return kUsage;
 }
 
-bool EndsWithBmp(const std::string& n) {
+// ".BMP" or ".WAV", without regard to case.
+bool HasExtension(const std::string& n, const char* ext) {
   if (n.size() < 4) return false;
-  std::string ext = n.substr(n.size() - 4);
-  for (char& c : ext) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-  return ext == ".BMP";
+  std::string tail = n.substr(n.size() - 4);
+  for (char& c : tail) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return tail == ext;
 }
 
 // Sorted by the upper-cased CP932 form, as the library's folder search orders them.
@@ -47,18 +56,19 @@ struct Found {
   std::string native, cp932Upper;
 };
 
-int Build(const char* pack, const char* folder, bool fresh) {
+// The folder's files of one extension, sorted; false when the folder cannot be read.
+bool ScanFolder(const char* folder, const char* ext, std::vector<Found>* out) {
   DIR* d = opendir(folder);
   if (!d) {
     fprintf(stderr, "kopack: cannot read folder %s: %s\n", folder, strerror(errno));
-    return kUsage;
+    return false;
   }
-  std::vector<Found> files;
+  std::vector<Found>& files = *out;
   while (dirent* ent = readdir(d)) {
     std::string name = ent->d_name;
     std::string path = std::string(folder) + "/" + name;
     struct stat st;
-    if (!EndsWithBmp(name) || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!HasExtension(name, ext) || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     std::string cp;
     if (!plat::Utf8ToCp932(name.c_str(), &cp)) {
       fprintf(stderr, "kopack: skipped %s: the name cannot be written in code page 932\n",
@@ -76,7 +86,12 @@ int Build(const char* pack, const char* folder, bool fresh) {
   closedir(d);
   std::sort(files.begin(), files.end(),
             [](const Found& a, const Found& b) { return a.cp932Upper < b.cp932Upper; });
+  return true;
+}
 
+int Build(const char* pack, const char* folder, bool fresh) {
+  std::vector<Found> files;
+  if (!ScanFolder(folder, ".BMP", &files)) return kUsage;
   FILE* f = fopen(pack, fresh ? "wb" : "ab");
   if (!f) {
     fprintf(stderr, "kopack: cannot write %s: %s\n", pack, strerror(errno));
@@ -198,48 +213,219 @@ bool SafeLeaf(const std::string& name) {
          name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
 }
 
-int Extract(const char* pack, const char* outDir, std::vector<std::string> wanted) {
-  struct stat st;
-  if (stat(outDir, &st) != 0 || !S_ISDIR(st.st_mode)) {
-    fprintf(stderr, "kopack: %s is not a folder\n", outDir);
-    return kUsage;
+// What an extract writes, for both kinds: the requested entries (all when none are named),
+// the first of a name only, and never a name that could leave the output folder.
+struct ExtractPlan {
+  const char* outDir;
+  std::vector<std::string> wanted, done;
+
+  // 0 when OUTDIR is a folder; the requested names compare upper-cased in CP932, as the
+  // library compares them.
+  int Start() {
+    struct stat st;
+    if (stat(outDir, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      fprintf(stderr, "kopack: %s is not a folder\n", outDir);
+      return kUsage;
+    }
+    for (std::string& w : wanted) {
+      std::string cp;
+      if (!plat::Utf8ToCp932(w.c_str(), &cp)) cp = w;
+      plat::UpperAscii(cp.data());
+      w = cp;
+    }
+    return kOk;
   }
-  // Requested names compare as the library compares them: upper-cased CP932.
-  for (std::string& w : wanted) {
-    std::string cp;
-    if (!plat::Utf8ToCp932(w.c_str(), &cp)) cp = w;
-    plat::UpperAscii(cp.data());
-    w = cp;
-  }
-  std::vector<std::string> done;
-  int status = Walk(pack, [&](const koDraw::PackEntry& e, FILE* f) {
-    std::string name = e.name;
+  // The file to write an entry to, or "" to pass it by.
+  std::string Target(const std::string& name) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end())
-      return kOk;
-    if (std::find(done.begin(), done.end(), name) != done.end()) return kOk;  // first wins
+      return "";
+    if (std::find(done.begin(), done.end(), name) != done.end()) return "";
     done.push_back(name);
-    std::string leaf = plat::Cp932ToUtf8Lossy(e.name);
+    std::string leaf = plat::Cp932ToUtf8Lossy(name.c_str());
     if (!SafeLeaf(leaf)) {
       fprintf(stderr, "kopack: refused entry name \"%s\": it would be written outside %s\n",
               leaf.c_str(), outDir);
-      return kOk;
+      return "";
     }
-    std::string path = std::string(outDir) + "/" + leaf;
-    if (!WriteEntryBmp(path, e, f)) {
+    return std::string(outDir) + "/" + leaf;
+  }
+  int Written(bool ok, const std::string& path) {
+    if (!ok) {
       fprintf(stderr, "kopack: cannot write %s\n", path.c_str());
       return kBadPack;
     }
     printf("%s\n", path.c_str());
     return kOk;
-  });
-  if (status != kOk) return status;
-  for (const std::string& w : wanted) {
-    if (std::find(done.begin(), done.end(), w) == done.end()) {
-      fprintf(stderr, "kopack: no entry named %s\n", plat::Cp932ToUtf8Lossy(w.c_str()).c_str());
-      status = kBadPack;
+  }
+  int Finish(int status) {
+    if (status != kOk) return status;
+    for (const std::string& w : wanted) {
+      if (std::find(done.begin(), done.end(), w) == done.end()) {
+        fprintf(stderr, "kopack: no entry named %s\n", plat::Cp932ToUtf8Lossy(w.c_str()).c_str());
+        status = kBadPack;
+      }
+    }
+    return status;
+  }
+};
+
+int Extract(const char* pack, const char* outDir, std::vector<std::string> wanted) {
+  ExtractPlan plan{outDir, std::move(wanted), {}};
+  if (int r = plan.Start()) return r;
+  return plan.Finish(Walk(pack, [&](const koDraw::PackEntry& e, FILE* f) {
+    std::string path = plan.Target(e.name);
+    return path.empty() ? kOk : plan.Written(WriteEntryBmp(path, e, f), path);
+  }));
+}
+
+// ---- sound packs ------------------------------------------------------------------------
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint8_t buf[1 << 16];
+  while (size_t n = fread(buf, 1, sizeof buf, f)) bytes->insert(bytes->end(), buf, buf + n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok && bytes->size() <= 0xFFFFFFFFu;
+}
+
+int SoundBuild(const char* pack, const char* folder, bool fresh) {
+  std::vector<Found> files;
+  if (!ScanFolder(folder, ".WAV", &files)) return kUsage;
+  FILE* f = fopen(pack, fresh ? "wb" : "ab");
+  if (!f) {
+    fprintf(stderr, "kopack: cannot write %s: %s\n", pack, strerror(errno));
+    return kBadPack;
+  }
+  int written = 0;
+  for (const Found& file : files) {
+    std::vector<uint8_t> bytes;
+    uint8_t *format = nullptr, *data = nullptr;
+    uint32_t formatSize = 0, dataSize = 0;
+    if (!ReadWhole(file.native, &bytes) ||
+        koSound::ReadWaveMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), &format,
+                                &formatSize, &data, &dataSize) != 0) {
+      fprintf(stderr, "kopack: skipped %s: not a readable WAVE file\n", file.native.c_str());
+      continue;
+    }
+    int ok = koSound::WritePackEntry(f, file.cp932Upper.c_str(), format, formatSize, data,
+                                     dataSize);
+    delete[] format;
+    delete[] data;
+    if (!ok) {
+      fprintf(stderr, "kopack: writing %s failed\n", pack);
+      fclose(f);
+      return kBadPack;
+    }
+    written++;
+  }
+  if (fclose(f) != 0) {
+    fprintf(stderr, "kopack: writing %s failed\n", pack);
+    return kBadPack;
+  }
+  printf("%d entries written to %s\n", written, pack);
+  return kOk;
+}
+
+struct SoundEntry {
+  long offset = 0;
+  std::string name;
+  std::vector<uint8_t> format;
+  uint32_t dataSize = 0;
+  long dataOffset = 0;
+};
+
+bool Get32(FILE* f, uint32_t* v) {
+  uint8_t b[4];
+  if (fread(b, 1, 4, f) != 4) return false;
+  *v = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
+  return true;
+}
+
+// Reads the entry at the file's position, checking every size against the file's end.
+bool ReadSoundEntry(FILE* f, long size, SoundEntry* e) {
+  e->offset = ftell(f);
+  uint32_t formatSize;
+  if (!Get32(f, &e->dataSize)) return false;
+  e->name.clear();
+  for (int c; (c = fgetc(f)) != 0;) {
+    if (c == EOF || e->name.size() >= static_cast<size_t>(koDraw::kPackNameMax)) return false;
+    e->name += static_cast<char>(c);
+  }
+  if (!Get32(f, &formatSize) || formatSize > static_cast<uint64_t>(size - ftell(f))) return false;
+  e->format.resize(formatSize);
+  if (fread(e->format.data(), 1, formatSize, f) != formatSize) return false;
+  e->dataOffset = ftell(f);
+  return e->dataSize <= static_cast<uint64_t>(size - e->dataOffset);
+}
+
+template <typename Visit>
+int SoundWalk(const char* pack, Visit visit) {
+  FILE* f = fopen(pack, "rb");
+  if (!f) {
+    fprintf(stderr, "kopack: cannot open pack %s: %s\n", pack, strerror(errno));
+    return kBadPack;
+  }
+  long size = koDraw::PackFileSize(f);
+  SoundEntry e;
+  while (ftell(f) < size) {
+    if (!ReadSoundEntry(f, size, &e)) {
+      fprintf(stderr, "kopack: %s is damaged at byte %ld\n", pack, e.offset);
+      fclose(f);
+      return kBadPack;
+    }
+    int r = visit(e, f);
+    if (r != kOk || fseek(f, e.dataOffset + static_cast<long>(e.dataSize), SEEK_SET) != 0) {
+      fclose(f);
+      return r;
     }
   }
-  return status;
+  fclose(f);
+  return kOk;
+}
+
+uint32_t Field(const std::vector<uint8_t>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; i++) v |= (at + i < b.size() ? b[at + i] : 0u) << (8 * i);
+  return v;
+}
+
+int SoundList(const char* pack) {
+  return SoundWalk(pack, [](const SoundEntry& e, FILE*) {
+    printf("%s\t%u\t%u\t%u\t%u\t%u\t%ld\n", plat::Cp932ToUtf8Lossy(e.name.c_str()).c_str(),
+           e.dataSize, Field(e.format, 0, 2), Field(e.format, 2, 2), Field(e.format, 4, 4),
+           Field(e.format, 14, 2), e.offset);
+    return kOk;
+  });
+}
+
+bool WriteEntryWave(const std::string& path, const SoundEntry& e, FILE* pack) {
+  std::vector<uint8_t> data(e.dataSize);
+  if (fread(data.data(), 1, data.size(), pack) != data.size()) return false;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  uint32_t fmt = static_cast<uint32_t>(e.format.size()), pad = fmt & 1;
+  fwrite("RIFF", 1, 4, f);
+  Put32(f, 4 + 8 + fmt + pad + 8 + e.dataSize + (e.dataSize & 1));
+  fwrite("WAVEfmt ", 1, 8, f);
+  Put32(f, fmt);
+  fwrite(e.format.data(), 1, fmt, f);
+  if (pad) fputc(0, f);
+  fwrite("data", 1, 4, f);
+  Put32(f, e.dataSize);
+  fwrite(data.data(), 1, data.size(), f);
+  if (e.dataSize & 1) fputc(0, f);
+  return fclose(f) == 0;
+}
+
+int SoundExtract(const char* pack, const char* outDir, std::vector<std::string> wanted) {
+  ExtractPlan plan{outDir, std::move(wanted), {}};
+  if (int r = plan.Start()) return r;
+  return plan.Finish(SoundWalk(pack, [&](const SoundEntry& e, FILE* f) {
+    std::string path = plan.Target(e.name);
+    return path.empty() ? kOk : plan.Written(WriteEntryWave(path, e, f), path);
+  }));
 }
 
 }  // namespace
@@ -251,20 +437,22 @@ int main(int argc, char** argv) {
     return kOk;
   }
   if (a.size() < 3) return Usage(nullptr);
-  if (a[0] != "image") return Usage(("unknown kind " + a[0]).c_str());
+  if (a[0] != "image" && a[0] != "sound") return Usage(("unknown kind " + a[0]).c_str());
+  const bool image = a[0] == "image";
   const std::string& verb = a[1];
   if (verb == "build") {
     bool fresh = a.size() == 5 && a[4] == "--fresh";
     if (a.size() != 4 && !fresh) return Usage("build takes PACK FOLDER [--fresh]");
-    return Build(a[2].c_str(), a[3].c_str(), fresh);
+    return (image ? Build : SoundBuild)(a[2].c_str(), a[3].c_str(), fresh);
   }
   if (verb == "list") {
     if (a.size() != 3) return Usage("list takes PACK");
-    return List(a[2].c_str());
+    return (image ? List : SoundList)(a[2].c_str());
   }
   if (verb == "extract") {
     if (a.size() < 4) return Usage("extract takes PACK OUTDIR [NAME...]");
-    return Extract(a[2].c_str(), a[3].c_str(), std::vector<std::string>(a.begin() + 4, a.end()));
+    std::vector<std::string> names(a.begin() + 4, a.end());
+    return (image ? Extract : SoundExtract)(a[2].c_str(), a[3].c_str(), names);
   }
   return Usage(("unknown verb " + verb).c_str());
 }
