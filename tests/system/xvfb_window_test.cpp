@@ -150,16 +150,27 @@ class XvfbWindow : public ::testing::Test {
     if (p) pclose(p);
     return out;
   }
-  // The ids of the program's windows (class belmoko), waiting up to 10 s for one.
-  std::vector<std::string> windows(bool wait = true) {
-    for (int i = 0; i < (wait ? 200 : 1); ++i) {
-      std::stringstream ss(run("xdotool search --classname '^belmoko$'"));
-      std::vector<std::string> ids;
-      for (std::string id; ss >> id;) ids.push_back(id);
-      if (!ids.empty() || !wait) return ids;
-      usleep(50000);
+  // The ids of the program's visible windows (class belmoko).
+  std::vector<std::string> windows() {
+    std::stringstream ss(run("xdotool search --onlyvisible --classname '^belmoko$'"));
+    std::vector<std::string> ids;
+    for (std::string id; ss >> id;) ids.push_back(id);
+    return ids;
+  }
+  // The program's one window once it stays the same for a while: the renderer's set-up may
+  // put a new X window in place of the first. Empty after 20 s without one.
+  std::string settledWindow() {
+    std::string last;
+    for (int i = 0; i < 100; ++i) {
+      auto ids = windows();
+      std::string id = ids.size() == 1 ? ids[0] : "";
+      if (!id.empty() && id == last &&
+          run("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+        return id;
+      last = id;
+      usleep(200000);
     }
-    return {};
+    return "";
   }
   Child startGame(const std::string& errName) {
     children.push_back(Child::start({exe}, env, dir, dir + "/" + errName));
@@ -167,8 +178,8 @@ class XvfbWindow : public ::testing::Test {
   }
   // Checks the window the game opened and returns its id.
   std::string checkWindow(Child& game, const std::string& errName) {
-    auto ids = windows();
-    EXPECT_EQ(ids.size(), 1u);
+    std::vector<std::string> ids;
+    if (std::string id = settledWindow(); !id.empty()) ids.push_back(id);
     if (ids.empty()) {
       bool ended = game.wait(10);
       ADD_FAILURE() << "no window on " << display << (ended ? "; the program ended, status " : "; running")
@@ -189,8 +200,9 @@ class XvfbWindow : public ::testing::Test {
     return ids[0];
   }
   // Sends Escape to the window; a synthetic key lost on a loaded machine is sent again.
-  void pressEscape(Child& c, const std::string& id) {
+  void pressEscape(Child& c, std::string id) {
     for (int i = 0; i < 3; ++i) {
+      if (i > 0) id = settledWindow();
       run("xdotool key --window " + id + " Escape");
       if (c.wait(3000)) return;
     }
@@ -220,7 +232,7 @@ TEST_F(XvfbWindow, EscapeClosesTheWindow) {
   pressEscape(game, id);
   expectCleanEnd(game, "game.err");
   children.clear();
-  EXPECT_TRUE(windows(false).empty());
+  EXPECT_TRUE(windows().empty());
 }
 
 TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
@@ -242,7 +254,7 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
   ASSERT_TRUE(second.wait(10000));
   ASSERT_TRUE(WIFEXITED(second.status));
   EXPECT_EQ(WEXITSTATUS(second.status), 0);
-  EXPECT_EQ(windows(false).size(), 1u) << "no second window";
+  EXPECT_EQ(windows().size(), 1u) << "no second window";
   std::string err;
   for (int i = 0; i < 200 && err.find("come forward") == std::string::npos; ++i) {
     usleep(25000);
