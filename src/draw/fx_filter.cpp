@@ -186,6 +186,8 @@ int32_t MosaicCircleFilter(int32_t centreX, int32_t centreY, int32_t radius, int
   if (!LockBack(&l)) return 0;
   const int64_t cx = centreX, cy = centreY, rad = radius;
   const int64_t sw = std::min(screenWidth, l.width), sh = std::min(screenHeight, l.height);
+  // The square's far ends are exclusive: screen width - cx is the first column off the
+  // screen, and no pixel at distance radius is in the circle anyway.
   const int64_t c0 = std::max(-rad, -cx), c1 = std::min(rad, sw - cx);
   const int64_t r0 = std::max(-rad, -cy), r1 = std::min(rad, sh - cy);
   // A cell below 1 would never step on; nothing is drawn then.

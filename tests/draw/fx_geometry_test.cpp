@@ -136,9 +136,10 @@ TEST(FxGeometry, FloorIsATileWithGrowingZoomAndScaledColour) {
   std::vector<uint16_t> tile = scr.Pixels();
   scr.Fill(0);
   koDraw::FloorBlit(0, 0, 12, 10, 60, 1, 0, 1, 0, 1, 1, 1, obj, 0, 0, 4, 3);
+  const std::vector<uint16_t> floor = scr.Pixels();
   for (int i = 0; i < 120; ++i) {
     const uint8_t* c = koDraw::pixelComponents[tile[i]];
-    EXPECT_EQ(scr.Pixels()[i], tile[i] ? Placed565(c[0], c[1], c[2]) : 0) << i;
+    EXPECT_EQ(floor[i], tile[i] ? Placed565(c[0], c[1], c[2]) : 0) << i;
   }
   // The zoom grows per destination row, also for rows above the clip.
   FxScreen one(1, 4);

@@ -177,6 +177,7 @@ TEST(FxMix, FastPathsMatchTheRules) {
       if (m == 0) koDraw::HalfBlit(0, 0, obj, 0, 0, 37, 5);
       else koDraw::AddBlit(0, 0, obj, 0, 0, 37, 5);
       const uint32_t hm = koDraw::pixelFormat.halfMask;
+      const std::vector<uint16_t> after = scr.Pixels();
       for (size_t i = 0; i < src.size(); ++i) {
         uint16_t s = src[i], d = before[i], want = d;
         if (s && m == 0) want = static_cast<uint16_t>(((s >> 1) & hm) + ((d >> 1) & hm));
@@ -187,7 +188,7 @@ TEST(FxMix, FastPathsMatchTheRules) {
                  koDraw::fadeAddTable[1][0][cs[1]][cd[1]] |
                  koDraw::fadeAddTable[2][0][cs[2]][cd[2]];
         }
-        ASSERT_EQ(scr.Pixels()[i], want) << "member " << m << " pixel " << i;
+        ASSERT_EQ(after[i], want) << "member " << m << " pixel " << i;
       }
     }
   }
@@ -219,11 +220,12 @@ TEST(FxMix, AlphaMatchesExtendedPrecisionRule) {
     for (int x = 0; x < 64; ++x) scr.At(x, y) = Rgb565(y % 32, y, (y * 5 + 1) % 32);
   std::vector<uint16_t> before = scr.Pixels();
   koDraw::AlphaBlitRGB(0, 0, 0.25f, 0.6f, 0.9f, obj, 0, 0, 64, 64);
+  const std::vector<uint16_t> mixed = scr.Pixels();
   for (int i = 0; i < 64 * 64; ++i) {
     uint16_t r = AlphaReference(src[i], before[i], 0.25f) & 0xF800;
     uint16_t g = AlphaReference(src[i], before[i], 0.6f) & 0x07E0;
     uint16_t b = AlphaReference(src[i], before[i], 0.9f) & 0x001F;
-    ASSERT_EQ(scr.Pixels()[i], r | g | b) << i;
+    ASSERT_EQ(mixed[i], r | g | b) << i;
   }
 }
 
