@@ -20,7 +20,8 @@
 #include "system/winproc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// GCC ships no header for the allocator interface; the runtime has the function.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
 static size_t HeapInUse() { return mallinfo2().uordblks; }
