@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/world.h"
+
 namespace {
 
 const std::string kOut = KO_BUILD_DIR;
@@ -218,25 +220,33 @@ Map ReadMap() {
 
 TEST(Assets, MapNamesChipsOfTheSheet) {
   Picture chips = Load("m_cp.bmp");
-  ASSERT_EQ(chips.w, 80 * 8);
+  ASSERT_EQ(chips.w, kChipsPerSheetRow * 8);
   ASSERT_GT(chips.h, 0);
   ASSERT_EQ(chips.h % 8, 0);
-  const long count = 80L * (chips.h / 8);
+  // Exactly one number per cell, nothing else in the file.
   Map m = ReadMap();
   EXPECT_TRUE(m.clean);
-  ASSERT_EQ(m.cells.size(), 288u * 384u);
-  std::set<long> used;
-  for (long n : m.cells) {
-    ASSERT_GE(n, 0);
-    ASSERT_LT(n, count);
-    used.insert(n);
-  }
-  used.insert(0);  // what a missing map shows everywhere
+  ASSERT_EQ(m.cells.size(), static_cast<size_t>(kMapRows) * kMapColumns);
+  // The game's own reader takes every number, and each names a chip rectangle on the sheet.
+  FILE* f = std::fopen((kOut + "/map_data.txt").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(ReadMapCells(f), kMapRows * kMapColumns);
+  std::fclose(f);
+  std::set<int32_t> used{0};  // chip 0 is what a missing map shows everywhere
+  for (int r = 0; r < kMapRows; ++r)
+    for (int c = 0; c < kMapColumns; ++c) {
+      int32_t n = mapCells[r][c], left, top, right, bottom;
+      ASSERT_EQ(n, m.cells[static_cast<size_t>(r) * kMapColumns + c]);
+      ChipSource(n, &left, &top, &right, &bottom);
+      ASSERT_TRUE(n >= 0 && left >= 0 && top >= 0 && right <= chips.w && bottom <= chips.h)
+          << "cell " << r << "," << c << " names chip " << n;
+      used.insert(n);
+    }
   // A used chip with a pixel that reduces to black would be a hole in the world.
-  for (long n : used)
+  for (int32_t n : used)
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
-        uint32_t c = chips.at(static_cast<int>(n % 80) * 8 + x, static_cast<int>(n / 80) * 8 + y);
+        uint32_t c = chips.at(n % 80 * 8 + x, n / 80 * 8 + y);
         ASSERT_FALSE(SameKey(c, 0)) << "chip " << n << " pixel " << x << "," << y;
       }
 }
