@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "draw/screen.h"
+#include "draw/text.h"
 #include "system/shell_fixture.h"
 
 using namespace koSystem;
@@ -17,10 +19,12 @@ TEST_F(ShellTest, ErrorBoxOfOutOfRangeWaitNumbers) {
     int32_t number;
     const char* text;
   };
+  static int32_t (*setWait0)(int32_t) = [](int32_t n) { return SetWait(n, 0); };
   static int32_t (*setWait100)(int32_t) = [](int32_t n) { return SetWait(n, 100); };
   const Case cases[] = {
-      {setWait100, 11, "koSystem::SetWait : ウェイトNoが範囲外です"},
+      {setWait0, 11, "koSystem::SetWait : ウェイトNoが範囲外です"},
       {setWait100, 0, "koSystem::SetWait : ウェイトNoが範囲外です"},
+      {setWait100, -5, "koSystem::SetWait : ウェイトNoが範囲外です"},
       {InitWait, 0, "koSystem::InitWait : ウェイトNoが範囲外です"},
       {InitWait, 11, "koSystem::InitWait : ウェイトNoが範囲外です"},
   };
@@ -161,4 +165,16 @@ TEST_F(ShellTest, ShutdownIfError) {
   ErrorBox("koSystem::X", "y", 0);
   EXPECT_EQ(ShutdownIfError(), 1);
   EXPECT_EQ(shutdownDone, 1);
+}
+
+TEST_F(ShellTest, ShutdownReleasesFontAndScreen) {
+  ASSERT_EQ(koDraw::Screen(16, 8, 1), 1);
+  ASSERT_EQ(koDraw::directDraw, 1);
+  ASSERT_NE(koDraw::fontRecord, nullptr);
+  cursorClipped = 1;
+  Shutdown();
+  EXPECT_EQ(cursorClipped, 0);
+  EXPECT_EQ(koDraw::fontRecord, nullptr);
+  EXPECT_EQ(koDraw::directDraw, 0);
+  EXPECT_EQ(koDraw::backBuffer, nullptr);
 }

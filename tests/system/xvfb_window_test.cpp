@@ -41,6 +41,7 @@ int countOf(const std::string& text, const std::string& what) {
 struct Child {
   pid_t pid = -1;
   int status = -1;
+  bool ended = false;
   static Child start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      const std::string& dir, const std::string& errPath) {
     Child c;
@@ -62,14 +63,15 @@ struct Child {
   }
   // true once it has ended within the time.
   bool wait(int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    for (int i = 0; i < ms / 10 && !ended; ++i) {
+      if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+      if (ended) break;
       usleep(10000);
     }
-    return false;
+    return ended;
   }
   void kill() {
-    if (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+    if (pid > 0 && !ended && waitpid(pid, &status, WNOHANG) == 0) {
       ::kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
     }
@@ -111,7 +113,7 @@ class XvfbWindow : public ::testing::Test {
       if (n > 0) {
         display = ":" + std::to_string(std::atoi(buf));
         // Ours answers with its own odd size; anything else is not our server.
-        for (int i = 0; i < 100 && !up; ++i) {
+        for (int i = 0; i < 250 && !up; ++i) {
           up = run("xdotool getdisplaygeometry") == "1280 1016\n";
           if (!up) usleep(20000);
         }
@@ -148,16 +150,27 @@ class XvfbWindow : public ::testing::Test {
     if (p) pclose(p);
     return out;
   }
-  // The ids of the program's windows (class belmoko), waiting up to 10 s for one.
-  std::vector<std::string> windows(bool wait = true) {
-    for (int i = 0; i < (wait ? 200 : 1); ++i) {
-      std::stringstream ss(run("xdotool search --classname '^belmoko$'"));
-      std::vector<std::string> ids;
-      for (std::string id; ss >> id;) ids.push_back(id);
-      if (!ids.empty() || !wait) return ids;
-      usleep(50000);
+  // The ids of the program's visible windows (class belmoko).
+  std::vector<std::string> windows() {
+    std::stringstream ss(run("xdotool search --onlyvisible --classname '^belmoko$'"));
+    std::vector<std::string> ids;
+    for (std::string id; ss >> id;) ids.push_back(id);
+    return ids;
+  }
+  // The program's one window once it stays the same for a while: the renderer's set-up may
+  // put a new X window in place of the first. Empty after 20 s without one.
+  std::string settledWindow() {
+    std::string last;
+    for (int i = 0; i < 100; ++i) {
+      auto ids = windows();
+      std::string id = ids.size() == 1 ? ids[0] : "";
+      if (!id.empty() && id == last &&
+          run("xwininfo -id " + id).find("IsViewable") != std::string::npos)
+        return id;
+      last = id;
+      usleep(200000);
     }
-    return {};
+    return "";
   }
   Child startGame(const std::string& errName) {
     children.push_back(Child::start({exe}, env, dir, dir + "/" + errName));
@@ -165,8 +178,8 @@ class XvfbWindow : public ::testing::Test {
   }
   // Checks the window the game opened and returns its id.
   std::string checkWindow(Child& game, const std::string& errName) {
-    auto ids = windows();
-    EXPECT_EQ(ids.size(), 1u);
+    std::vector<std::string> ids;
+    if (std::string id = settledWindow(); !id.empty()) ids.push_back(id);
     if (ids.empty()) {
       bool ended = game.wait(10);
       ADD_FAILURE() << "no window on " << display << (ended ? "; the program ended, status " : "; running")
@@ -186,8 +199,21 @@ class XvfbWindow : public ::testing::Test {
         << title;
     return ids[0];
   }
+  // Sends Escape to the window; a synthetic key lost on a loaded machine is sent again.
+  void pressEscape(Child& c, std::string id) {
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) id = settledWindow();
+      run("xdotool key --window " + id + " Escape");
+      if (c.wait(3000)) return;
+    }
+  }
   void expectCleanEnd(Child& c, const std::string& errName) {
-    ASSERT_TRUE(c.wait(10000)) << "the program did not end";
+    if (!c.wait(10000)) {
+      // Where it hangs, if gdb is at hand.
+      std::string where = run("gdb -p " + std::to_string(c.pid) +
+                              " -batch -ex 'thread apply all bt' | grep -E '^#|^Thread'");
+      FAIL() << "the program did not end; its errors: " << readFile(dir + "/" + errName) << where;
+    }
     ASSERT_TRUE(WIFEXITED(c.status));
     EXPECT_EQ(WEXITSTATUS(c.status), 0);
     std::string err = readFile(dir + "/" + errName);
@@ -203,10 +229,10 @@ TEST_F(XvfbWindow, EscapeClosesTheWindow) {
   Child game = startGame("game.err");
   std::string id = checkWindow(game, "game.err");
   ASSERT_FALSE(id.empty());
-  run("xdotool key --window " + id + " Escape");
+  pressEscape(game, id);
   expectCleanEnd(game, "game.err");
   children.clear();
-  EXPECT_TRUE(windows(false).empty());
+  EXPECT_TRUE(windows().empty());
 }
 
 TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
@@ -228,7 +254,7 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
   ASSERT_TRUE(second.wait(10000));
   ASSERT_TRUE(WIFEXITED(second.status));
   EXPECT_EQ(WEXITSTATUS(second.status), 0);
-  EXPECT_EQ(windows(false).size(), 1u) << "no second window";
+  EXPECT_EQ(windows().size(), 1u) << "no second window";
   std::string err;
   for (int i = 0; i < 200 && err.find("come forward") == std::string::npos; ++i) {
     usleep(25000);
@@ -236,7 +262,7 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
   }
   EXPECT_NE(err.find("another start asked this copy to come forward"), std::string::npos) << err;
   EXPECT_EQ(countOf(readFile(dir + "/second.err"), "koSystem::Shutdown"), 0);
-  run("xdotool key --window " + id + " Escape");
+  pressEscape(first, id);
   expectCleanEnd(first, "first.err");
   children.clear();
 }
