@@ -190,10 +190,6 @@ Image DrawFollowerSheet(int who, bool numbered) {
   const int flight[8] = {2, 0, 6, 4, 1, 7, 3, 5};
   auto put = [&](Image frame, int col, int row) {
     bool grounded = row < 4;
-    if (numbered) {
-      // A small tag under the feet names the follower in the debug set.
-      for (int i = 0; i <= who; ++i) Dot(frame, 2 + i * 2, 26, 0xFFFFFFu);
-    }
     Image big = Scale(frame, 2);
     if (grounded) DitherShadow(big, 28, 50, 13, 4);
     Flatten(big, kCornerKey);
@@ -207,6 +203,18 @@ Image DrawFollowerSheet(int who, bool numbered) {
     lying = Shift(lying, 0, 3);
     Stars(lying, 14, 6);
     put(lying, 8, row);
+  }
+  if (numbered) {
+    // The debug set names its follower in a frame the game never draws (column 6, row 0).
+    static const char* const digits[3][5] = {{"###", "#.#", "#.#", "#.#", "###"},
+                                             {".#.", "##.", ".#.", ".#.", "###"},
+                                             {"###", "..#", "###", "#..", "###"}};
+    Image tag = MakeImage(28, 28);
+    Box(tag, 7, 5, 21, 23, {0xFFFFFFu, 0xF0F0F0u, 0xC8C8D8u, 0x2A1A3Au});
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 3; ++x)
+        if (digits[who][y][x] == '#') FillRect(tag, 11 + x * 2, 9 + y * 2, 2, 2, 0x2A1A3Au);
+    put(tag, 6, 0);
   }
   for (int facing = 0; facing < 8; ++facing) {
     double angle = flight[facing] * M_PI / 4;
