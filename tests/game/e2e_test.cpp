@@ -121,7 +121,7 @@ TEST_F(GameBinary, WalkingRightOutOfTheFirstRoomEndsInColumnOne) {
   EXPECT_LT(room0, room1 - 0.2);
 }
 
-TEST_F(GameBinary, StartPictureShowsWorldFrameAndCharacters) {
+TEST_F(GameBinary, StartPictureShowsWorldFrameCharactersAndTexts) {
   std::string capture = Path("start.bmp");
   // The first frame: the enemies are placed after their updates and drawn from the second.
   RunResult r = Run(1, "", capture);
@@ -158,6 +158,37 @@ TEST_F(GameBinary, StartPictureShowsWorldFrameAndCharacters) {
     // Their "%f" texts cover the top rows a little.
     EXPECT_GT(SpriteMatch(shot, sheet, 0, 0, 56, 280 + 110 * i, 240, true), 0.8);
   }
+  // Debug texts: white on dark blue at (500, 200) and at the followers' columns.
+  // The debug line at (0, 0) shows through the frame's dark slot.
+  const int spots[5][2] = {{500, 200}, {100, 100}, {150, 150}, {200, 200}, {0, 0}};
+  for (const auto& spot : spots) {
+    int white = 0, blue = 0;
+    for (int y = spot[1]; y < spot[1] + 12; ++y) {
+      for (int x = spot[0]; x < spot[0] + 6; ++x) {
+        white += shot.Color(x, y) == Through16(0xFFFFFF);
+        blue += shot.Color(x, y) == Through16(0x800000);
+      }
+    }
+    EXPECT_GT(white, 4) << spot[0] << "," << spot[1];
+    EXPECT_GT(blue, 10) << spot[0] << "," << spot[1];
+  }
+}
+
+TEST_F(GameBinary, EnemiesAreDrawnFromTheSecondFrame) {
+  plat::Bitmap shooter;
+  ASSERT_TRUE(plat::ReadBmpFile((kBmpDir + "atya.bmp").c_str(), &shooter));
+  double match[2];
+  for (int frames = 1; frames <= 2; ++frames) {
+    std::string capture = Path(frames == 1 ? "f1.bmp" : "f2.bmp");
+    ASSERT_EQ(Run(frames, "", capture).status, 0);
+    plat::Bitmap shot;
+    ASSERT_TRUE(plat::ReadBmpFile(capture.c_str(), &shot));
+    greenMask = GreenMaskOf(shot);
+    // The shooter stands alone at its spawn point; its sheet is keyed on black.
+    match[frames - 1] = SpriteMatch(shot, shooter, 0, 0, 48, 340, 240, false);
+  }
+  EXPECT_LT(match[0], 0.2);
+  EXPECT_GT(match[1], 0.95);
 }
 
 TEST_F(GameBinary, DigitKeysKnockTheMatchingEnemyDown) {

@@ -91,7 +91,9 @@ TEST_F(PrincessRules, SwingStopsHerAndLastsThreeSteps) {
     princess.keyAttack = (frames == 5) ? 1 : 3;
     int before = princess.animFrame;
     StepPrincess();
-    if (princess.attacking == 1) EXPECT_GE(princess.animFrame, before);
+    if (princess.attacking == 1) {
+      EXPECT_GE(princess.animFrame, before);
+    }
     ++frames;
   }
   EXPECT_FLOAT_EQ(princess.x, x);
