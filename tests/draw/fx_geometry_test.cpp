@@ -212,18 +212,19 @@ TEST(FxGeometry, RowMembersDrawThroughTheFastBlit) {
 TEST(FxGeometry, RollingDrum) {
   FxScreen scr(2, 12);
   std::vector<uint16_t> rows;
-  for (int r = 0; r < 8; ++r) rows.insert(rows.end(), 2, static_cast<uint16_t>(r + 1));
+  // Row 5 is 0: the drum copies solid, so it shows as 0 over the back buffer.
+  for (int r = 0; r < 8; ++r) rows.insert(rows.end(), 2, static_cast<uint16_t>(r == 5 ? 0 : r + 1));
   int32_t obj = scr.Object(2, 8, rows);
   koDraw::rollPhase = 0;
   koSystem::frameTime = 1.0f;
-  scr.Fill(0);
+  scr.Fill(0xEEEE);
   koDraw::RollBlit(0, 0, 1, 0.0f, obj, 0, 0, 2, 8);
   std::vector<uint16_t> still = scr.Pixels();
   // e runs 8, 6, 3, 0, 0, 3, 6, 8 and start follows e + 1 even where nothing was drawn, so
   // source row 0 covers rows 0 to 8 and rows 5 to 7 are laid over it from row 1 on.
-  const uint16_t want[12] = {1, 6, 6, 6, 7, 7, 7, 8, 8, 0, 0, 0};
+  const uint16_t want[12] = {1, 0, 0, 0, 7, 7, 7, 8, 8, 0xEEEE, 0xEEEE, 0xEEEE};
   for (int r = 0; r < 12; ++r) EXPECT_EQ(scr.At(0, r), want[r]) << r;
-  scr.Fill(0);
+  scr.Fill(0xEEEE);
   koDraw::RollBlit(0, 0, 1, 0.0f, obj, 0, 0, 2, 8);
   EXPECT_EQ(scr.Pixels(), still);  // speed 0 stays
   // Turning by the full height comes back to the same picture.
