@@ -147,7 +147,13 @@ static void translate(const SDL_Event& e) {
 }
 
 static void pump() {
-  for (auto hook : pumpHooks) hook();
+  // A hook may post a message, and posting pumps: the hooks run only at the outer level.
+  static bool inHooks = false;
+  if (!inHooks) {
+    inHooks = true;
+    for (size_t i = 0; i < pumpHooks.size(); ++i) pumpHooks[i]();
+    inHooks = false;
+  }
   if (!eventsUp()) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) translate(e);

@@ -30,7 +30,9 @@ int32_t ErrorBox(const char* location, const char* message, int32_t code) {
   (void)code;  // the failing call's result: accepted, not shown
   char text[260];
   std::snprintf(text, sizeof text, "%s : %s", location ? location : "", message ? message : "");
-  plat::Beep();
+  // The box is shown in the window as it is; full screen here is a desktop-sized window, so
+  // no flip to the desktop's surface is needed first.
+  koSound::Beep();
   plat::ShowErrorNotice(text, kErrorCaption);
   errorRaised = 1;
   return 0;

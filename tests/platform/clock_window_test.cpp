@@ -224,3 +224,16 @@ TEST_F(WindowTest, CloseEventsAndFocus) {
   EXPECT_EQ(seen[1].message, plat::WM_DESTROY);
   EXPECT_EQ(plat::SdlWindow(), nullptr);
 }
+
+TEST_F(WindowTest, HookThatPostsDoesNotRecurse) {
+  static int runs;
+  runs = 0;
+  plat::AddPumpHook([] {
+    ++runs;
+    plat::PostMessage(plat::WM_USER + 7, 0, 0);  // posting pumps again
+  });
+  plat::Msg m;
+  ASSERT_EQ(plat::PeekMessage(&m), 1);
+  EXPECT_EQ(m.message, plat::WM_USER + 7);
+  EXPECT_EQ(runs, 1);
+}
