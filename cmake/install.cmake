@@ -24,7 +24,19 @@ install(FILES ${CMAKE_BINARY_DIR}/ko.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgc
 # starts in, so the launcher starts it in the game's own folder.
 install(TARGETS belmoko RUNTIME DESTINATION ${KO_GAME_DIR})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/BMP DESTINATION ${KO_GAME_DIR} OPTIONAL)
-install(FILES ${CMAKE_BINARY_DIR}/map_data.txt DESTINATION ${KO_GAME_DIR} OPTIONAL)
+install(FILES ${CMAKE_BINARY_DIR}/map_data.txt ${CMAKE_BINARY_DIR}/MAIN.bmp
+        DESTINATION ${KO_GAME_DIR} OPTIONAL)
+# Desktop menus: the same icon as the window's, and an entry that runs the launcher.
+install(FILES ${CMAKE_BINARY_DIR}/belmoko.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps OPTIONAL)
+# The entry names the launcher by its full path, known only when installing (--prefix).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.desktop.in ${CMAKE_BINARY_DIR}/belmoko.desktop.in
+               @ONLY)
+install(CODE "
+  set(KO_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${CMAKE_BINARY_DIR}/belmoko.desktop.in\" \"${CMAKE_BINARY_DIR}/belmoko.desktop\")
+  file(INSTALL \"${CMAKE_BINARY_DIR}/belmoko.desktop\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.sh.in ${CMAKE_BINARY_DIR}/belmoko-launch @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/belmoko-launch DESTINATION ${CMAKE_INSTALL_BINDIR}
         RENAME belmoko)

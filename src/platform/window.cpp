@@ -2,6 +2,7 @@
 // as they are taken from SDL; posted messages join the same FIFO behind every event that
 // arrived before them. Creation, showing and destruction call the procedure directly.
 #include "platform/window.h"
+#include "platform/window_icon.h"
 
 #include <SDL.h>
 
@@ -183,6 +184,7 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
     SDL_Log("window: cannot create the window: %s", SDL_GetError());
     return nullptr;
   }
+  ApplyWindowIcon(window);
   SDL_DisableScreenSaver();
   active = 0;
   int32_t x = 0, y = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -32,6 +33,18 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/lib/cmake/ko/koConfig.cmake"));
   EXPECT_TRUE(fs::exists(prefix + "/include/ko/draw/blit.h"));
   EXPECT_TRUE(fs::exists(prefix + "/bin/belmoko"));
+  EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/BMP/princess.bmp"));
+  EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/map_data.txt"));
+  EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/MAIN.bmp"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/48x48/apps/belmoko.png"));
+  std::ifstream desktop(prefix + "/share/applications/belmoko.desktop");
+  std::string entry((std::istreambuf_iterator<char>(desktop)), {});
+  EXPECT_NE(entry.find("Exec=" + prefix + "/bin/belmoko\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Icon=belmoko\n"), std::string::npos) << entry;
+  // The installed launcher starts the game where its map is: the capture shows the world.
+  EXPECT_EQ(Sh(prefix + "/bin/belmoko --headless --frames 3 --state " + (work / "s.json").string()),
+            0);
+  EXPECT_TRUE(fs::exists(work / "s.json"));
 
   // Through the CMake package.
   const std::string b = (work / "cm").string();

@@ -1,6 +1,7 @@
 // Pictures as plain RGB pixel arrays, and the 24-bit BMP writer.
 #include "image.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace assetgen {
@@ -115,6 +116,73 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 uint32_t Scale(uint32_t c, double f) {
   return Rgb(static_cast<int>(((c >> 16) & 0xFF) * f + 0.5),
              static_cast<int>(((c >> 8) & 0xFF) * f + 0.5), static_cast<int>((c & 0xFF) * f + 0.5));
+}
+
+// ---- PNG ---------------------------------------------------------------------------
+
+namespace {
+
+uint32_t Crc(const uint8_t* p, size_t n, uint32_t c = 0xFFFFFFFFu) {
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return c;
+}
+
+void Be32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+  Be32(out, static_cast<uint32_t>(body.size()));
+  std::vector<uint8_t> typed(type, type + 4);
+  typed.insert(typed.end(), body.begin(), body.end());
+  out.insert(out.end(), typed.begin(), typed.end());
+  Be32(out, Crc(typed.data(), typed.size()) ^ 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+int WritePng(const std::string& path, const Image& im) {
+  std::vector<uint8_t> raw;  // filter byte 0, then RGBA per row
+  for (int y = 0; y < im.h; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < im.w; ++x) {
+      uint32_t c = GetPixel(im, x, y);
+      bool empty = c == kEmpty;
+      raw.push_back(empty ? 0 : static_cast<uint8_t>(c >> 16));
+      raw.push_back(empty ? 0 : static_cast<uint8_t>(c >> 8));
+      raw.push_back(empty ? 0 : static_cast<uint8_t>(c));
+      raw.push_back(empty ? 0 : 255);
+    }
+  }
+  std::vector<uint8_t> z = {0x78, 0x01};  // zlib stream of stored deflate blocks
+  for (size_t at = 0; at < raw.size() || at == 0;) {
+    size_t n = std::min<size_t>(65535, raw.size() - at);
+    bool last = at + n >= raw.size();
+    z.push_back(last ? 1 : 0);
+    z.push_back(static_cast<uint8_t>(n)), z.push_back(static_cast<uint8_t>(n >> 8));
+    z.push_back(static_cast<uint8_t>(~n)), z.push_back(static_cast<uint8_t>(~n >> 8));
+    z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+    at += n;
+    if (last) break;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
+  Be32(z, b << 16 | a);
+
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
+  Be32(ihdr, static_cast<uint32_t>(im.w));
+  Be32(ihdr, static_cast<uint32_t>(im.h));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+  Chunk(out, "IHDR", ihdr);
+  Chunk(out, "IDAT", z);
+  Chunk(out, "IEND", {});
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return 0;
+  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace assetgen

@@ -27,6 +27,9 @@ void Flatten(Image& im, uint32_t c);
 // Writes a bottom-up 24-bit BMP; empty pixels are written as black. Returns 1 on success.
 int WriteBmp(const std::string& path, const Image& im);
 
+// Writes an RGBA PNG (stored, uncompressed blocks); empty pixels are fully transparent.
+int WritePng(const std::string& path, const Image& im);
+
 uint32_t Rgb(int r, int g, int b);
 uint32_t Mix(uint32_t a, uint32_t b, double t);      // a..b, t 0..1
 uint32_t Scale(uint32_t c, double f);                // brighten or darken

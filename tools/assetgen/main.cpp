@@ -54,6 +54,11 @@ int main(int argc, char** argv) {
     ok &= Save(bmp, plain[i], DrawFollowerSheet(i, false));
   }
   ok &= Save(bmp, "damenzu_ef00.bmp", DrawFlightEffect());
+  // The window icon beside the executable (black is its transparent colour), and the same
+  // picture for desktop menus.
+  Image icon = DrawIcon();
+  ok &= WritePng(out + "/belmoko.png", icon);
+  ok &= Save(out, "MAIN.bmp", icon);
 
   // One map row per line, as the game's reader expects by convention.
   const std::string mapPath = out + "/map_data.txt";

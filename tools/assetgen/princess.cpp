@@ -289,4 +289,27 @@ Image DrawPrincessSheet() {
   return sheet;
 }
 
+Image DrawIcon() {
+  // Her front view on a round badge; outside the badge stays empty (transparent).
+  Image icon = MakeImage(48, 48);
+  const uint32_t rim = Rgb(120, 40, 110), inner = Rgb(255, 214, 236);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      double dx = x - 23.5, dy = y - 23.5, d = std::sqrt(dx * dx + dy * dy);
+      if (d <= 23.5) SetPixel(icon, x, y, d > 21.5 ? rim : Mix(inner, Rgb(236, 150, 200), d / 21.5));
+    }
+  Image body = Body(kFront, Pose());
+  Silhouette(body, kOutline);
+  // The figure's upper part fills the badge; the hem is cut by the rim.
+  Image frame = MakeImage(48, 48);
+  Blit(frame, body, 0, 6);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      double dx = x - 23.5, dy = y - 23.5;
+      uint32_t c = GetPixel(frame, x, y);
+      if (c != kEmpty && dx * dx + dy * dy <= 21.5 * 21.5) SetPixel(icon, x, y, c);
+    }
+  return icon;
+}
+
 }  // namespace assetgen
