@@ -37,12 +37,15 @@ void GameFrame() {
   koSystem::UpdateKeyState(kVkRight, &keyRight);
   if (keyRight == 1) demo::EnterScreen(demo::currentScreen + 1);
   if (keyLeft == 1) demo::EnterScreen(demo::currentScreen - 1);
-  koDraw::Clear();
-  koDraw::DrawSolid(0, 0, demo::pictures.backdrop, 0, 0, 800, 600);
-  demo::screens[demo::currentScreen].draw();
+  const demo::ScreenEntry& screen = demo::screens[demo::currentScreen];
+  if (!screen.keepsPicture) {
+    koDraw::Clear();
+    koDraw::DrawSolid(0, 0, demo::pictures.backdrop, 0, 0, 800, 600);
+  }
+  screen.draw();
   char title[160];
   std::snprintf(title, sizeof title, "%d/%d  %s   (<- -> to step)", demo::currentScreen + 1,
-                demo::screenCount, demo::screens[demo::currentScreen].title);
+                demo::screenCount, screen.title);
   koDraw::Print(8, 8, title);
   ++demo::screenFrame;
   koDraw::Present();

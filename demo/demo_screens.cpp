@@ -88,6 +88,8 @@ void MixC() {
   Label(490, 220, "ScaleColorBlitRGB");
   Sprite(640, 120, koDraw::GrayBlit, "GrayBlit");
   Sprite(40, 300, koDraw::SmoothEdgeBlit, "SmoothEdgeBlit");
+  koDraw::ScaleColorBlit(590, 300, Wave(150, 20, 100) / 100.0f, P.sprite, 0, 0, 96, 96);
+  Label(590, 400, "ScaleColorBlit (animated)");
   koDraw::BlurBlit(190, 300, Wave(90, 1, 8), P.sprite, 0, 0, 96, 96);
   Label(190, 400, "BlurBlit (size animated)");
   koDraw::DrawSolid(340, 290, P.backdrop, 300, 300, 500, 450);
@@ -130,20 +132,40 @@ void Rotations() {
   Label(30, 564, "FloorBlit: the zoom grows row by row");
 }
 
+// Puts the landscape back in one rectangle of the screen.
+void Restore(int32_t l, int32_t t, int32_t r, int32_t b) {
+  koDraw::DrawSolid(l, t, P.backdrop, l, t, r, b);
+}
+
 void Filters() {
-  koDraw::RiseFilter(30, 100, 220, 200);
-  Label(30, 304, "RiseFilter");
-  koDraw::BlurFadeFilter(0, 0, 1, 280, 100, 220, 200);
-  Label(280, 304, "BlurFadeFilter (blue fades)");
-  koDraw::Zoom2Filter(530, 100, 110, 100, 0);
-  Label(530, 304, "Zoom2Filter");
-  koDraw::MosaicCircleFilter(140, 440, 100, Wave(120, 2, 12));
-  Label(40, 560, "MosaicCircleFilter");
-  koDraw::NoiseFilter(2, 280, 340, 220, 200);
-  Label(280, 544, "NoiseFilter shift 2");
-  koDraw::Zoom4Filter(560, 360, 50, 40, 0);
-  koDraw::NoiseFilterRGB(0, 1, 0, 3, 560, 360, 200, 160);
-  Label(560, 524, "Zoom4Filter + NoiseFilterRGB");
+  // The smears and blurs build up over the frames (this screen keeps its picture); every
+  // few seconds their regions start again from a picture with sprites in it.
+  if (screenFrame % 300 == 0) {
+    Restore(0, 0, 800, 600);
+    for (int32_t x : {50, 240, 430, 630}) {
+      koDraw::Draw(x, 150, P.sprite, 0, 0, 96, 96);
+      koDraw::Draw(x + 20, 230, P.strip, 0, 0, 100, 50);
+    }
+  }
+  koDraw::RiseFilter(20, 100, 180, 200);
+  koDraw::RiseFadeFilter(1, 0, 0, 210, 100, 180, 200);
+  koDraw::BlurFilter(400, 100, 180, 200);
+  koDraw::BlurFadeFilter(0, 0, 1, 590, 100, 190, 200);
+  // These start from the landscape every frame.
+  Restore(0, 320, 800, 600);
+  koDraw::MosaicCircleFilter(110, 440, 90, Wave(120, 2, 12));
+  koDraw::NoiseFilter(2, 220, 340, 170, 190);
+  koDraw::NoiseFilterRGB(0, 1, 0, 3, 400, 340, 170, 190);
+  koDraw::Zoom2Filter(590, 340, 95, 50, 0);
+  koDraw::Zoom4Filter(590, 450, 48, 22, screenFrame / 60 % 2);
+  Label(20, 304, "RiseFilter");
+  Label(210, 304, "RiseFadeFilter (red fades)");
+  Label(400, 304, "BlurFilter");
+  Label(590, 304, "BlurFadeFilter (blue fades)");
+  Label(20, 544, "MosaicCircleFilter");
+  Label(220, 544, "NoiseFilter shift 2");
+  Label(400, 544, "NoiseFilterRGB green");
+  Label(590, 544, "Zoom2Filter / Zoom4Filter");
 }
 
 void Glow() {
@@ -308,7 +330,7 @@ const ScreenEntry screens[] = {
     {"Colour mixing: dark, channels, scale, grey, smoothing, blur, displacement", MixC, nullptr},
     {"Geometric blits: flip, rows, drum, ripple, smear, invert", Geometry, nullptr},
     {"Rotations and the floor", Rotations, nullptr},
-    {"Screen filters", Filters, nullptr},
+    {"Screen filters", Filters, nullptr, true},
     {"Glow", Glow, nullptr},
     {"Tunnel", Tunnel, nullptr},
     {"Clip curtain", Curtain, LeaveCurtain},

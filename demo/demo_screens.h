@@ -11,7 +11,8 @@ extern int32_t screenFrame;    // frames since the screen was entered
 struct ScreenEntry {
   const char* title;
   void (*draw)();
-  void (*leave)();  // may be nullptr
+  void (*leave)();            // may be nullptr
+  bool keepsPicture = false;  // draws over its own last frame instead of a fresh landscape
 };
 extern const ScreenEntry screens[];
 extern const int32_t screenCount;
