@@ -17,6 +17,10 @@ const std::string kBmpDir = std::string(KO_BUILD_DIR) + "/BMP/";
 class GameBinary : public ::testing::Test {
  protected:
   void SetUp() override { dir_ = MakeTempDir(); }
+  void TearDown() override {
+    if (dir_.rfind("/tmp/belmoko_test_", 0) == 0 && !HasFailure())
+      std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
   std::string WriteScript(const char* name, const std::string& text) const {
     std::string path = Path(name);

@@ -35,12 +35,17 @@ TEST_F(FollowerRules, FirstFrameSpawnsThreeIdleFollowersOutOfCallRange) {
   for (int i = 0; i < kFollowerCount; ++i) EXPECT_EQ(followerState[i], 3);
 }
 
-TEST_F(FollowerRules, CallWithin174StartsFollowingToTheNearestFreeSlot) {
+TEST_F(FollowerRules, CallKeyWithin174StartsFollowingToTheNearestFreeSlot) {
   // Follower 1 173 px right of her centre, follower 2 175 px.
   PlaceCentre(0, 5000, 5000);
   PlaceCentre(1, 348 + 173, 478);
   PlaceCentre(2, 348, 478 - 175);
-  CallFollowers();
+  // The call key pushed this frame (held from the last frame it would do nothing).
+  princess.keyCall = 3;
+  StepPrincess();
+  EXPECT_EQ(followerState[1], 3);
+  princess.keyCall = 1;
+  StepPrincess();
   EXPECT_EQ(followerState[0], 3);
   EXPECT_EQ(followerState[1], 1);
   EXPECT_EQ(followerSlot[1], 1);  // right
