@@ -40,8 +40,14 @@ install(CODE "
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.sh.in ${CMAKE_BINARY_DIR}/belmoko-launch @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/belmoko-launch DESTINATION ${CMAKE_INSTALL_BINDIR}
         RENAME belmoko)
-foreach(tool kopack kodemo)
-  if(TARGET ${tool})
-    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+# The demo loads its sounds from beside its executable; bin/ gets a link to it (the library
+# finds its folder through the link's target).
+if(TARGET kodemo)
+  install(TARGETS kodemo RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/kodemo)
+  install(FILES ${CMAKE_BINARY_DIR}/demo_blip.wav ${CMAKE_BINARY_DIR}/demo_chime.wav
+          ${CMAKE_BINARY_DIR}/demo_tune.mid DESTINATION ${CMAKE_INSTALL_LIBDIR}/kodemo OPTIONAL)
+  install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/kodemo/kodemo
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kodemo\" SYMBOLIC)")
+endif()

@@ -45,6 +45,16 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_EQ(Sh(prefix + "/bin/belmoko --headless --frames 3 --state " + (work / "s.json").string()),
             0);
   EXPECT_TRUE(fs::exists(work / "s.json"));
+  EXPECT_TRUE(fs::exists(prefix + "/bin/kopack"));
+  // The demo through its link in bin/, with its sounds found beside the real executable.
+  EXPECT_EQ(Sh("(" + prefix + "/bin/kodemo --headless --frames 3 --screen 13 2>" +
+               (work / "demo.err").string() + ")"),
+            0);
+  std::ifstream demoErr(work / "demo.err");
+  std::string demoText((std::istreambuf_iterator<char>(demoErr)), {});
+  EXPECT_NE(demoText.find("midi:"), std::string::npos) << "the sound screen ran: " << demoText;
+  EXPECT_EQ(demoText.find("\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC"), std::string::npos)
+      << "an error box (UTF-8 on standard error): " << demoText;
 
   // Through the CMake package.
   const std::string b = (work / "cm").string();
