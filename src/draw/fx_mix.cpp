@@ -106,6 +106,61 @@ uint16_t AlphaPixel(uint16_t s, uint16_t d, const float a[3]) {
   return static_cast<uint16_t>(out);
 }
 
+// True when every alpha and its share 1 - a are whole multiples of 2^-bits; A and B get
+// them in those units.
+bool SharesFit(const float a[3], int bits, uint64_t A[3], uint64_t B[3]) {
+  for (int c = 0; c < 3; ++c)
+    if (!FitsScale(a[c], bits, &A[c]) || !FitsScale(1.0f - a[c], bits, &B[c])) return false;
+  return true;
+}
+
+// RGB565 alpha for shares that are whole multiples of 2^-K, K = 8 * (M - 1) + 9 (25 takes
+// alphas from 0.25 to 0.75, 33 nearly all from 0.001 to 0.999): a*s + b*d is then an exact
+// integer in units of 2^-K. It is summed in 16-bit lanes from M byte digits of the shares
+// (the top one up to 512), carrying from digit to digit, and its integer part is the rule's
+// truncation.
+template <int M>
+int32_t AlphaDigits565(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
+                       int32_t right, int32_t bottom, const uint64_t A[3], const uint64_t B[3]) {
+  constexpr int K = 8 * (M - 1) + 9;
+  struct Digits {
+    fx::V16 a[M], b[M];
+  } dg[3];
+  for (int c = 0; c < 3; ++c)
+    for (int m = 0; m < M; ++m) {
+      const uint64_t da = A[c] >> (8 * m), db = B[c] >> (8 * m);
+      dg[c].a[m] = fx::Splat(static_cast<uint16_t>(m == M - 1 ? da : da & 255));
+      dg[c].b[m] = fx::Splat(static_cast<uint16_t>(m == M - 1 ? db : db & 255));
+    }
+  auto mix = [](const Digits& k, fx::V16 s, fx::V16 d) {
+    fx::V16 q = (k.a[0] * s + k.b[0] * d) >> 8;
+    for (int m = 1; m < M - 1; ++m) q = (k.a[m] * s + k.b[m] * d + q) >> 8;
+    return (k.a[M - 1] * s + k.b[M - 1] * d + q) >> 9;
+  };
+  const uint64_t a0 = A[0], a1 = A[1], a2 = A[2], b0 = B[0], b1 = B[1], b2 = B[2];
+  return RunRows(x, y, object, left, top, right, bottom,
+                 [=](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
+                   int32_t i = 0;
+                   const fx::V16 m63 = fx::Splat(63), m31 = fx::Splat(31);
+                   for (; i + fx::kLanes <= w; i += fx::kLanes) {
+                     fx::V16 sv = fx::Load(s + i), dv = fx::Load(d + i);
+                     fx::V16 r = mix(dg[0], sv >> 11, dv >> 11);
+                     fx::V16 g = mix(dg[1], (sv >> 5) & m63, (dv >> 5) & m63);
+                     fx::V16 b = mix(dg[2], sv & m31, dv & m31);
+                     fx::Store(d + i, fx::KeepWhereZero(sv, dv, (r << 11) | (g << 5) | b));
+                   }
+                   for (; i < w; ++i) {
+                     const uint64_t sp = s[i];
+                     if (!sp) continue;
+                     const uint64_t dp = d[i];
+                     uint64_t r = (a0 * (sp >> 11) + b0 * (dp >> 11)) >> K;
+                     uint64_t g = (a1 * ((sp >> 5) & 63) + b1 * ((dp >> 5) & 63)) >> K;
+                     uint64_t b = (a2 * (sp & 31) + b2 * (dp & 31)) >> K;
+                     d[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
+                   }
+                 });
+}
+
 int32_t AlphaCommon(int32_t x, int32_t y, const float a[3], int32_t object, int32_t left,
                     int32_t top, int32_t right, int32_t bottom) {
   const PixelFormat& f = pixelFormat;
@@ -118,47 +173,10 @@ int32_t AlphaCommon(int32_t x, int32_t y, const float a[3], int32_t object, int3
   }
   if (fx::Is565()) {
     uint64_t A[3], B[3];
-    bool fixed = true;
-    for (int c = 0; c < 3; ++c)
-      fixed = fixed && FitsScale(a[c], 25, &A[c]) && FitsScale(1.0f - a[c], 25, &B[c]);
-    if (fixed) {
-      // Both shares are whole multiples of 2^-25 (alphas from 0.25 to 0.75, and 0 and 1), so
-      // a*s + b*d is an exact integer in units of 2^-25. It is summed in 16-bit lanes from
-      // byte digits of the shares, carrying between digits, and its integer part is the
-      // rule's truncation.
-      struct Digits {
-        fx::V16 a0, a1, a2, b0, b1, b2;
-      } dg[3];
-      for (int c = 0; c < 3; ++c)
-        dg[c] = {fx::Splat(A[c] & 255), fx::Splat((A[c] >> 8) & 255), fx::Splat(A[c] >> 16),
-                 fx::Splat(B[c] & 255), fx::Splat((B[c] >> 8) & 255), fx::Splat(B[c] >> 16)};
-      auto mix = [](const Digits& k, fx::V16 s, fx::V16 d) {
-        fx::V16 q1 = k.a1 * s + k.b1 * d + ((k.a0 * s + k.b0 * d) >> 8);
-        fx::V16 q2 = k.a2 * s + k.b2 * d + (q1 >> 8);
-        return q2 >> 9;
-      };
-      return RunRows(x, y, object, left, top, right, bottom,
-                     [=](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
-                       int32_t i = 0;
-                       const fx::V16 m63 = fx::Splat(63), m31 = fx::Splat(31);
-                       for (; i + fx::kLanes <= w; i += fx::kLanes) {
-                         fx::V16 sv = fx::Load(s + i), dv = fx::Load(d + i);
-                         fx::V16 r = mix(dg[0], sv >> 11, dv >> 11);
-                         fx::V16 g = mix(dg[1], (sv >> 5) & m63, (dv >> 5) & m63);
-                         fx::V16 b = mix(dg[2], sv & m31, dv & m31);
-                         fx::Store(d + i, fx::KeepWhereZero(sv, dv, (r << 11) | (g << 5) | b));
-                       }
-                       for (; i < w; ++i) {
-                         const uint32_t sp = s[i];
-                         if (!sp) continue;
-                         const uint32_t dp = d[i];
-                         uint32_t r = static_cast<uint32_t>((A[0] * (sp >> 11) + B[0] * (dp >> 11)) >> 25);
-                         uint32_t g = static_cast<uint32_t>((A[1] * ((sp >> 5) & 63) + B[1] * ((dp >> 5) & 63)) >> 25);
-                         uint32_t b = static_cast<uint32_t>((A[2] * (sp & 31) + B[2] * (dp & 31)) >> 25);
-                         d[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
-                       }
-                     });
-    }
+    if (SharesFit(a, 25, A, B))
+      return AlphaDigits565<3>(x, y, object, left, top, right, bottom, A, B);
+    if (SharesFit(a, 33, A, B))
+      return AlphaDigits565<4>(x, y, object, left, top, right, bottom, A, B);
     // Other alphas: RGB565 through the exact tables.
     BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
     BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);

@@ -202,7 +202,8 @@ TEST(FxMix, AlphaMatchesExtendedPrecisionRule) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) src[y * 64 + x] = Rgb565(x % 32, x, (x * 7 + 3) % 32) | (x == 0);
   int32_t obj = scr.Object(64, 64, src);
-  for (float a : {0.4f, 0.3f, 0.75f, 0.5f, 1.0f, 0.0f, 1e-12f, 0.999999f, -0.25f, 1.5f}) {
+  for (float a : {0.4f, 0.3f, 0.75f, 0.5f, 1.0f, 0.0f, 0.1f, 0.9f, 0.01f, 1e-12f, 0.999999f,
+                  -0.25f, 1.5f}) {
     for (int width : {64, 61}) {  // whole vectors, and a scalar tail
       for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) scr.At(x, y) = Rgb565(y % 32, y, (y * 5 + 1) % 32);
