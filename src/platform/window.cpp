@@ -179,7 +179,12 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   Uint32 flags = SDL_WINDOW_HIDDEN;
   fullScreenMode = fullScreen ? 1 : 0;
   if (fullScreenMode) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  // Made ready for an OpenGL renderer where the driver has one, so that creating the renderer
+  // does not replace the window (a visible flash, and a new window for the window manager).
+  window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                            flags | SDL_WINDOW_OPENGL);
+  if (!window)
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     SDL_Log("window: cannot create the window: %s", SDL_GetError());
     return nullptr;
