@@ -12,27 +12,10 @@
 #include "game/camera.h"
 #include "game/game.h"
 #include "game/world.h"
-#include "platform/notices.h"
-#include "platform/window.h"
+#include "game_screen.h"
 #include "system/shell.h"
-#include "system/winproc.h"
 
 namespace {
-
-// The game's screen and pictures, set up once per process.
-void StartGameScreen() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  plat::SetNoticesToStderr(true);
-  plat::SetWindowProc(koSystem::WindowProc);
-  koSystem::InitState();
-  koSystem::windowWidth = 800;
-  koSystem::windowHeight = 600;
-  koSystem::mainWindow = plat::CreateMainWindow(GameTitle, 800, 600, 0);
-  plat::ShowMainWindow(1);
-  GameSetup();
-}
 
 // Pixel (x, y) of an image object, or of the back buffer for -1.
 uint16_t PixelOf(int32_t object, int x, int y) {
