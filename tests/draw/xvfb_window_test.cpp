@@ -141,7 +141,8 @@ TEST(XvfbWindow, ShowsThePresentedScene) {
   pid_t server = fork();
   if (server == 0) {
     freopen("/dev/null", "w", stderr);
-    execl(xvfb.c_str(), "Xvfb", displayName.c_str(), "-screen", "0", "1024x768x24", "-fbdir",
+    // -noreset keeps the server up between clients, which it would otherwise refuse meanwhile.
+    execl(xvfb.c_str(), "Xvfb", displayName.c_str(), "-noreset", "-screen", "0", "1024x768x24", "-fbdir",
           dir.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -102,7 +102,9 @@ class XvfbWindow : public ::testing::Test {
         dup2(null, 1);
         dup2(null, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1016x24",
+        // -noreset: the server would otherwise reset when its last client (the readiness check)
+        // leaves, and refuse the program's connection meanwhile.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1016x24",
                "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
       }
@@ -159,9 +161,10 @@ class XvfbWindow : public ::testing::Test {
   }
   // The program's one window once it stays the same for a while: the renderer's set-up may
   // put a new X window in place of the first. Empty after 20 s without one.
-  std::string settledWindow() {
+  std::string settledWindow(Child* game = nullptr) {
     std::string last;
     for (int i = 0; i < 100; ++i) {
+      if (game && game->wait(10)) return "";  // it ended without a window
       auto ids = windows();
       std::string id = ids.size() == 1 ? ids[0] : "";
       if (!id.empty() && id == last &&
@@ -176,10 +179,22 @@ class XvfbWindow : public ::testing::Test {
     children.push_back(Child::start({exe}, env, dir, dir + "/" + errName));
     return children.back();
   }
+  // Starts the program and checks the window it opens. A start whose first connection to the
+  // X server was refused (seen now and then on a loaded machine, right after the server came
+  // up) ends at once with "SDL video unavailable" and is tried again.
+  std::string startWithWindow(Child* game, const std::string& errName) {
+    for (int attempt = 0;; ++attempt) {
+      *game = startGame(errName);
+      if (std::string id = settledWindow(game); !id.empty() || attempt == 2 ||
+                                                 readFile(dir + "/" + errName).find(
+                                                     "SDL video unavailable") == std::string::npos)
+        return checkWindow(*game, errName, id);
+    }
+  }
   // Checks the window the game opened and returns its id.
-  std::string checkWindow(Child& game, const std::string& errName) {
+  std::string checkWindow(Child& game, const std::string& errName, const std::string& found) {
     std::vector<std::string> ids;
-    if (std::string id = settledWindow(); !id.empty()) ids.push_back(id);
+    if (!found.empty()) ids.push_back(found);
     if (ids.empty()) {
       bool ended = game.wait(10);
       ADD_FAILURE() << "no window on " << display << (ended ? "; the program ended, status " : "; running")
@@ -226,8 +241,8 @@ class XvfbWindow : public ::testing::Test {
 };
 
 TEST_F(XvfbWindow, EscapeClosesTheWindow) {
-  Child game = startGame("game.err");
-  std::string id = checkWindow(game, "game.err");
+  Child game;
+  std::string id = startWithWindow(&game, "game.err");
   ASSERT_FALSE(id.empty());
   pressEscape(game, id);
   expectCleanEnd(game, "game.err");
@@ -238,8 +253,8 @@ TEST_F(XvfbWindow, EscapeClosesTheWindow) {
 TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
   std::string helper = std::string(KO_BUILD_DIR) + "/ko_wm_close";
   if (access(helper.c_str(), X_OK) != 0) GTEST_SKIP() << "no Xlib helper was built";
-  Child game = startGame("game.err");
-  std::string id = checkWindow(game, "game.err");
+  Child game;
+  std::string id = startWithWindow(&game, "game.err");
   ASSERT_FALSE(id.empty());
   EXPECT_EQ(std::system(("DISPLAY=" + display + " " + helper + " " + id).c_str()), 0);
   expectCleanEnd(game, "game.err");
@@ -247,8 +262,8 @@ TEST_F(XvfbWindow, CloseRequestClosesTheWindow) {
 }
 
 TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
-  Child first = startGame("first.err");
-  std::string id = checkWindow(first, "first.err");
+  Child first;
+  std::string id = startWithWindow(&first, "first.err");
   ASSERT_FALSE(id.empty());
   Child second = startGame("second.err");
   ASSERT_TRUE(second.wait(10000));
