@@ -89,40 +89,47 @@ bool ScanFolder(const char* folder, const char* ext, std::vector<Found>* out) {
   return true;
 }
 
-int Build(const char* pack, const char* folder, bool fresh) {
+// Appends one entry per file of the folder with that extension. add(file, f) writes the entry:
+// 1 written, 0 skipped (it says why), -1 the pack could not be written.
+template <typename Add>
+int BuildPack(const char* pack, const char* folder, bool fresh, const char* ext, Add add) {
   std::vector<Found> files;
-  if (!ScanFolder(folder, ".BMP", &files)) return kUsage;
+  if (!ScanFolder(folder, ext, &files)) return kUsage;
   FILE* f = fopen(pack, fresh ? "wb" : "ab");
   if (!f) {
     fprintf(stderr, "kopack: cannot write %s: %s\n", pack, strerror(errno));
     return kBadPack;
   }
-  int written = 0;
+  int written = 0, r = 0;
   for (const Found& file : files) {
-    plat::Bitmap bmp;
-    if (!plat::ReadBmpFile(file.native.c_str(), &bmp)) {
-      fprintf(stderr, "kopack: skipped %s: not a readable BMP file\n", file.native.c_str());
-      continue;
-    }
-    if (bmp.width > 65535 || bmp.height > 65535) {
-      fprintf(stderr, "kopack: skipped %s: larger than 65535 pixels\n", file.native.c_str());
-      continue;
-    }
-    if (!koDraw::WritePackEntry(f, static_cast<uint16_t>(bmp.width),
-                                static_cast<uint16_t>(bmp.height), file.cp932Upper.c_str(),
-                                bmp.colors.data())) {
-      fprintf(stderr, "kopack: writing %s failed\n", pack);
-      fclose(f);
-      return kBadPack;
-    }
-    written++;
+    if ((r = add(file, f)) < 0) break;
+    written += r;
   }
-  if (fclose(f) != 0) {
+  if (fclose(f) != 0 || r < 0) {
     fprintf(stderr, "kopack: writing %s failed\n", pack);
     return kBadPack;
   }
   printf("%d entries written to %s\n", written, pack);
   return kOk;
+}
+
+int Build(const char* pack, const char* folder, bool fresh) {
+  return BuildPack(pack, folder, fresh, ".BMP", [](const Found& file, FILE* f) {
+    plat::Bitmap bmp;
+    if (!plat::ReadBmpFile(file.native.c_str(), &bmp)) {
+      fprintf(stderr, "kopack: skipped %s: not a readable BMP file\n", file.native.c_str());
+      return 0;
+    }
+    if (bmp.width > 65535 || bmp.height > 65535) {
+      fprintf(stderr, "kopack: skipped %s: larger than 65535 pixels\n", file.native.c_str());
+      return 0;
+    }
+    return koDraw::WritePackEntry(f, static_cast<uint16_t>(bmp.width),
+                                  static_cast<uint16_t>(bmp.height), file.cp932Upper.c_str(),
+                                  bmp.colors.data())
+               ? 1
+               : -1;
+  });
 }
 
 // Walks every entry; calls visit(entry, file) with the file at the entry's pixels.
@@ -291,15 +298,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes) {
 }
 
 int SoundBuild(const char* pack, const char* folder, bool fresh) {
-  std::vector<Found> files;
-  if (!ScanFolder(folder, ".WAV", &files)) return kUsage;
-  FILE* f = fopen(pack, fresh ? "wb" : "ab");
-  if (!f) {
-    fprintf(stderr, "kopack: cannot write %s: %s\n", pack, strerror(errno));
-    return kBadPack;
-  }
-  int written = 0;
-  for (const Found& file : files) {
+  return BuildPack(pack, folder, fresh, ".WAV", [](const Found& file, FILE* f) {
     std::vector<uint8_t> bytes;
     uint8_t *format = nullptr, *data = nullptr;
     uint32_t formatSize = 0, dataSize = 0;
@@ -307,25 +306,14 @@ int SoundBuild(const char* pack, const char* folder, bool fresh) {
         koSound::ReadWaveMemory(bytes.data(), static_cast<uint32_t>(bytes.size()), &format,
                                 &formatSize, &data, &dataSize) != 0) {
       fprintf(stderr, "kopack: skipped %s: not a readable WAVE file\n", file.native.c_str());
-      continue;
+      return 0;
     }
     int ok = koSound::WritePackEntry(f, file.cp932Upper.c_str(), format, formatSize, data,
                                      dataSize);
     delete[] format;
     delete[] data;
-    if (!ok) {
-      fprintf(stderr, "kopack: writing %s failed\n", pack);
-      fclose(f);
-      return kBadPack;
-    }
-    written++;
-  }
-  if (fclose(f) != 0) {
-    fprintf(stderr, "kopack: writing %s failed\n", pack);
-    return kBadPack;
-  }
-  printf("%d entries written to %s\n", written, pack);
-  return kOk;
+    return ok ? 1 : -1;
+  });
 }
 
 struct SoundEntry {
