@@ -51,3 +51,6 @@ if(TARGET kodemo)
     file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/kodemo/kodemo
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kodemo\" SYMBOLIC)")
 endif()
+
+install(FILES README.md docs/guide.md docs/reference.md docs/switches.md docs/formats.md
+        docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
