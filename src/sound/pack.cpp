@@ -172,20 +172,8 @@ int LoadPack(const char* name, int mix) {
     koSystem::ErrorBox(kWhere, "WAVEファイルを読み込めません", 0);
     return -1;
   }
-  SoundObject& o = soundObjects[slot];
-  o.mixCount = count < 1 ? 1 : count;
-  o.echoStep = mix >= 2 ? 0 : -1;
-  if (!soundReloading) o.nextChannel = 0;
-  int made = MakeChannels(slot, kWhere, format, formatSize, data, dataSize, dataSize,
-                          plat::DSBCAPS_STATIC | plat::DSBCAPS_CTRLFREQUENCY |
-                              plat::DSBCAPS_CTRLPAN | plat::DSBCAPS_CTRLVOLUME);
-  delete[] format;
-  delete[] data;
-  if (!made) return -1;
-  o.used = 1;
-  o.fromPack = 1;
-  o.stream.dataSize = 0;
-  return NameSlot(slot, name, kWhere, "ファイル名が長すぎます");
+  return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 1, name,
+                       "ファイル名が長すぎます");
 }
 
 }  // namespace koSound

@@ -115,20 +115,28 @@ int LoadObject(const char* name, int mix) {
     koSystem::ErrorBox(kWhere, "WAVEリソースが見つかりません", 0);
     return -1;
   }
+  return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 0, name,
+                       "ファイル名またはリソース名が長すぎます");
+}
+
+int FillSoundSlot(int slot, const char* location, int mix, uint8_t* format, uint32_t formatSize,
+                  uint8_t* data, uint32_t dataSize, int fromPack, const char* name,
+                  const char* tooLong) {
   SoundObject& o = soundObjects[slot];
+  int count = mix < 0 ? -mix : mix;
   o.mixCount = count < 1 ? 1 : count;
   o.echoStep = mix >= 2 ? 0 : -1;
   if (!soundReloading) o.nextChannel = 0;
-  int made = MakeChannels(slot, kWhere, format, formatSize, data, dataSize, dataSize,
+  int made = MakeChannels(slot, location, format, formatSize, data, dataSize, dataSize,
                           plat::DSBCAPS_STATIC | plat::DSBCAPS_CTRLFREQUENCY |
                               plat::DSBCAPS_CTRLPAN | plat::DSBCAPS_CTRLVOLUME);
   delete[] format;
   delete[] data;
   if (!made) return -1;
   o.used = 1;
-  o.fromPack = 0;
+  o.fromPack = fromPack;
   o.stream.dataSize = 0;
-  return NameSlot(slot, name, kWhere, "ファイル名またはリソース名が長すぎます");
+  return NameSlot(slot, name, location, tooLong);
 }
 
 }  // namespace koSound
