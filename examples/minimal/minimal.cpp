@@ -52,6 +52,14 @@ uint16_t Face(int32_t x, int32_t y) {
   return 0xFEA0;
 }
 
+// The wipe strip: ten 64 x 48 frames, each a dark diamond a step larger than the last, the
+// tenth covering its whole tile. The wipe draws them over the screen in a 10 x 10 grid.
+uint16_t Wipe(int32_t x, int32_t y) {
+  int32_t frame = x / 64, dx = x % 64 - 32, dy = y - 24;
+  double reach = (dx < 0 ? -dx : dx) / 32.0 + (dy < 0 ? -dy : dy) / 24.0;
+  return reach < (frame + 1) / 5.0 ? 0x0841 : 0x0000;
+}
+
 }  // namespace
 
 void GameSetup() {
@@ -59,6 +67,7 @@ void GameSetup() {
   koDraw::SetKeyColor(0);
   tileImage = Paint(32, 32, Grass);
   heroImage = Paint(32, 32, Face);
+  koDraw::wipeImage = Paint(640, 48, Wipe);
   blipSound = koSound::LoadObject("blip.wav", 2);  // beside the executable
   koSystem::SetFrameRate(60);
   koSystem::currentScene = 1;

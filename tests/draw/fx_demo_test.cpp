@@ -2,6 +2,8 @@
 // (and wrap round), and each screen shows its own picture.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +13,8 @@
 
 namespace {
 
-std::string Dir() { return testing::TempDir(); }
+// Runs of this suite from several build folders at once must not share their files.
+std::string Dir() { return testing::TempDir() + "kodemo" + std::to_string(getpid()) + "_"; }
 
 // Runs kodemo headless for `frames` frames with extra arguments; the capture's bytes.
 std::vector<char> RunDemo(const std::string& name, int frames, const std::string& args) {
@@ -23,7 +26,9 @@ std::vector<char> RunDemo(const std::string& name, int frames, const std::string
                           " > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream in(capture, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+  std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+  std::remove(capture.c_str());
+  return bytes;
 }
 
 std::string Keys(const std::string& name, const std::string& key) {
@@ -46,4 +51,5 @@ TEST(FxDemo, ScreensDifferAndArrowsStepThroughThem) {
   // Left from the first screen wraps to the last.
   EXPECT_EQ(RunDemo("left", 12, "--screen 0 --keys " + Keys("left", "Left")),
             RunDemo("last", 10, "--screen -1"));
+  for (const char* name : {"right", "left"}) std::remove((Dir() + "kodemo_" + name + ".keys").c_str());
 }
