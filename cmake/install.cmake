@@ -52,5 +52,7 @@ if(TARGET kodemo)
          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kodemo\" SYMBOLIC)")
 endif()
 
-install(FILES README.md docs/guide.md docs/reference.md docs/switches.md docs/formats.md
-        docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+# The README's links name docs/..., so the documents keep that folder.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/guide.md docs/reference.md docs/switches.md docs/formats.md docs/screenshot.png
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs OPTIONAL)

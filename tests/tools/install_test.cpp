@@ -46,6 +46,10 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
             0);
   EXPECT_TRUE(fs::exists(work / "s.json"));
   EXPECT_TRUE(fs::exists(prefix + "/bin/kopack"));
+  // The installed README's links resolve beside it.
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README.md"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/guide.md"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/screenshot.png"));
   // The demo through its link in bin/, with its sounds found beside the real executable.
   EXPECT_EQ(Sh("(" + prefix + "/bin/kodemo --headless --frames 3 --screen 13 2>" +
                (work / "demo.err").string() + ")"),
