@@ -70,13 +70,7 @@ void GameSetup() {
   koSystem::stateWriter = WriteGameState;
 }
 
-void GameFrameSteps() {
-  // Fixed step, whatever time really passed.
-  koSystem::frameTime = 1.0f / 60;
-  koDraw::Clear();
-  UpdateRoomCamera();
-  UpdateFollowers();
-  koDraw::Printf(0, 0, "1～4の数字を押すと倒れる処理");
+void UpdateEnemiesAndShots() {
   UpdateShooter();
   RespawnEnemy(2);
   UpdateSentry();
@@ -86,6 +80,16 @@ void GameFrameSteps() {
   RespawnEnemy(1);
   UpdateWalker(3);
   RespawnEnemy(3);
+}
+
+void GameFrameSteps() {
+  // Fixed step, whatever time really passed.
+  koSystem::frameTime = 1.0f / 60;
+  koDraw::Clear();
+  UpdateRoomCamera();
+  UpdateFollowers();
+  koDraw::Printf(0, 0, "1～4の数字を押すと倒れる処理");
+  UpdateEnemiesAndShots();
   RunPrincess();
   koDraw::Draw(0, 0, frameOverlayImage, 0, 0, 800, 600);
 }

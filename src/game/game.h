@@ -21,6 +21,8 @@ extern int32_t gameFrameCount;
 
 // Everything of a game frame before its present (the benchmark times the two apart).
 void GameFrameSteps();
+// The enemies and the shots of one frame, each enemy's update then its respawn timer.
+void UpdateEnemiesAndShots();
 // Loads every picture in the set-up's order (from GameSetup, after the screen exists).
 void LoadGameImages();
 // The game's state as one JSON object (the library calls it through its state hook).

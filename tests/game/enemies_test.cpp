@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/enemies.h"
+#include "game/game.h"
 #include "game/followers.h"
 #include "game/princess.h"
 #include "game/shots.h"
@@ -20,17 +21,7 @@ class EnemyRules : public GameRules {
     princess.y = 2000;
   }
   // The enemy steps of one game frame, in the frame's order.
-  static void Frame() {
-    UpdateShooter();
-    RespawnEnemy(2);
-    UpdateSentry();
-    RespawnEnemy(4);
-    UpdateShots();
-    UpdateWalker(1);
-    RespawnEnemy(1);
-    UpdateWalker(3);
-    RespawnEnemy(3);
-  }
+  static void Frame() { UpdateEnemiesAndShots(); }
 };
 
 TEST_F(EnemyRules, SpawnedOnTheFirstFrameAfterTheirUpdates) {
