@@ -124,3 +124,14 @@ void ResetGameState() {
   for (Shot& shot : shotPool) shot = Shot{};
   gameFrameCount = 0;
 }
+
+void ResetGameModule() {
+  ResetGameState();
+  debugView = 1;
+  innerCircleImage = outerCircleImage = mapChipImage = 0;
+  std::memset(mapBlockImage, 0, sizeof mapBlockImage);
+  frameOverlayImage = shotImage = shooterImage = sentryImage = 0;
+  walkerAImage = walkerBImage = princessImage = 0;
+  std::memset(followerImage, 0, sizeof followerImage);
+  flightEffectImage = 0;
+}

@@ -30,3 +30,6 @@ void WriteGameState(FILE* file);
 // Every game record back to its start value, for tests and benchmarks that run several games
 // in one process; the image numbers are kept.
 void ResetGameState();
+// The game back to its process start: every record, the image numbers and the debug switch
+// (tests that run one after another; the pictures themselves are the drawing module's).
+void ResetGameModule();

@@ -46,6 +46,7 @@ int voiceTop = 0;  // one past the highest handle ever used
 std::mutex mixLock;
 int manualMode = 0;
 int deviceOpen = 0;  // the mixer runs (device open, or manual mode)
+bool openTried = false;  // opened once; a device that failed stays absent
 SDL_AudioDeviceID device = 0;
 bool focus = true;
 void (*extraSource)(float*, int) = nullptr;
@@ -250,9 +251,8 @@ void AudioSetManual(int manual) { manualMode = manual; }
 
 int AudioOpen() {
   if (deviceOpen) return 1;
-  static bool tried = false;  // opened once; a device that failed stays absent
-  if (tried) return 0;
-  tried = true;
+  if (openTried) return 0;
+  openTried = true;
   if (manualMode) {
     deviceOpen = 1;
     return 1;
@@ -278,6 +278,33 @@ int AudioOpen() {
 }
 
 int AudioIsOpen() { return deviceOpen; }
+
+void ResetAudio() {
+  if (device) {
+    // Closing waits for a callback that is running; none starts afterwards.
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  for (int i = 0; i < kMaxVoices; ++i) {
+    if (Voice* v = voices[i]) {
+      delete[] v->raw;
+      delete[] v->pcm;
+      delete v;
+      voices[i] = nullptr;
+    }
+  }
+  voiceTop = 0;
+  manualMode = 0;
+  deviceOpen = 0;
+  openTried = false;
+  focus = true;
+  extraSource = nullptr;
+  beepBuffer = 0;
+  primaryChannels = 2;
+  primaryBits = 16;
+  primaryRate = 22050;
+}
 
 void AudioRender(float* out, int frames) {
   std::lock_guard<std::mutex> g(mixLock);

@@ -39,6 +39,9 @@ void AudioSetManual(int manual);
 // Opens the device the first time (later calls only report); 1 when the mixer runs.
 int AudioOpen();
 int AudioIsOpen();
+// Back to the process start (tests): the device closed, every buffer freed, no source,
+// focus on, manual mode off; the next AudioOpen opens again. Sources must be let go first.
+void ResetAudio();
 // Mixes the next `frames` frames of interleaved stereo float into `out` (manual mode; the
 // device callback uses the same path).
 void AudioRender(float* out, int frames);

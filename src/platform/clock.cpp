@@ -17,12 +17,13 @@ static uint64_t monotonicMs() {
 // The origin is taken on first use, which static initialisation makes the process start
 // whatever order other files' static objects are built in.
 static uint64_t startMs = 0;
+static uint64_t processStartMs = 0;  // startMs before any rebase
 static bool started = false;
 static uint32_t base = 0;
 
 static uint64_t origin() {
   if (!started) {
-    startMs = monotonicMs();
+    startMs = processStartMs = monotonicMs();
     started = true;
   }
   return startMs;
@@ -65,8 +66,8 @@ void Sleep(uint32_t ms) {
 
 void SetClockBase(uint32_t b) {
   // Rebase so that the clock reads b at this moment.
+  origin();
   startMs = monotonicMs();
-  started = true;
   base = b;
 }
 
@@ -84,5 +85,14 @@ void AdvanceManualClock(uint32_t ms) { manualNow += ms; }
 void SetManualStep(uint32_t step) { manualStep = step; }
 const SleepLog& ManualSleepLog() { return sleepLog; }
 void ClearSleepLog() { sleepLog = {}; }
+
+void ResetClock() {
+  origin();
+  startMs = processStartMs;
+  base = 0;
+  manual = false;
+  manualNow = manualStep = 0;
+  sleepLog = {};
+}
 
 }  // namespace plat

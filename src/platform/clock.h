@@ -32,4 +32,8 @@ struct SleepLog {
 const SleepLog& ManualSleepLog();
 void ClearSleepLog();
 
+// Back to the process start (tests): the real clock counted from the start with base 0,
+// the manual clock off and its log empty.
+void ResetClock();
+
 }  // namespace plat

@@ -118,6 +118,11 @@ void SetFontListForTests(const char* const* names, const uint8_t* charSets, int3
   for (int32_t i = 0; i < count; ++i) testList.push_back({names[i], charSets[i]});
 }
 
+void ResetFontList() {
+  useTestList = false;
+  std::vector<ListedFace>().swap(testList);
+}
+
 int32_t EnumFonts(FontEnumProc proc, void* user) {
   if (!useTestList && !faceListBuilt) BuildFaceList();
   int32_t n = 0;

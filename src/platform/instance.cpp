@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/window.h"
@@ -22,6 +23,7 @@ namespace plat {
 
 static int listenFd = -1;
 static bool hookAdded = false;
+static std::vector<int> lockFds;  // held until the process ends (or a test's reset)
 
 static std::string lockPath(const char* nameCp932) {
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
@@ -74,6 +76,7 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
         hookAdded = true;
       }
     }
+    lockFds.push_back(fd);
     *handle = fd + 1;
     return 1;
   }
@@ -93,5 +96,13 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
 }
 
 void ReleaseInstanceLock(int32_t handle) { (void)handle; }
+
+void ResetInstance() {
+  if (listenFd >= 0) ::close(listenFd);
+  listenFd = -1;
+  for (int fd : lockFds) ::close(fd);
+  std::vector<int>().swap(lockFds);
+  hookAdded = false;
+}
 
 }  // namespace plat

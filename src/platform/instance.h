@@ -12,5 +12,7 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle);
 // Gives up ownership; the lock itself stays held until the process ends, so a second copy
 // is not let in by a shutdown that is still closing the window.
 void ReleaseInstanceLock(int32_t handle);
+// Back to the process start (tests): every lock this process holds let go, the socket closed.
+void ResetInstance();
 
 }  // namespace plat

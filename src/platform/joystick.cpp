@@ -74,6 +74,17 @@ int JoyQuery(int joy, JoyReading* out) {
   return 1;
 }
 
+void ResetJoysticks() {
+  for (int j = 0; j < 2; ++j) {
+    if (sticks[j]) SDL_JoystickClose(sticks[j]);
+    sticks[j] = nullptr;
+    if (pads[j].pad) SDL_GameControllerClose(pads[j].pad);
+    pads[j] = PadKeys();
+  }
+  if (ready) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  ready = false;
+}
+
 void JoyPadKeys() {
   // Injecting a key runs the pump hooks again, this one included: changes are gathered first.
   static bool busy = false;

@@ -18,5 +18,7 @@ int JoyQuery(int joy, JoyReading* out);
 // Called from the message pump: turns game-controller d-pad and face-button changes into key
 // presses. Registered by JoyOpen.
 void JoyPadKeys();
+// Back to the process start (tests): every device closed, nothing open until JoyOpen.
+void ResetJoysticks();
 
 }  // namespace plat

@@ -273,6 +273,28 @@ uint32_t OnPiece(const std::vector<std::string>& w, char* reply, uint32_t replyS
 
 void MidiSetSoundFont(const char* path) { soundFontSetting = path ? path : ""; }
 
+void ResetMidi() {
+  // Off the mixer first, so the audio thread never renders what is deleted below.
+  if (synth) AudioSetSource(nullptr);
+  AudioLockMixer();
+  fluid_synth_t* s = synth;
+  fluid_player_t* p = piece.player;
+  synth = nullptr;
+  piece = Piece();
+  AudioUnlockMixer();
+  if (p) {
+    fluid_player_stop(p);
+    delete_fluid_player(p);
+  }
+  if (s) delete_fluid_synth(s);
+  if (settings) delete_fluid_settings(settings);
+  settings = nullptr;
+  synthTried = false;
+  pieceEnded.store(false);
+  outboxCount = 0;
+  soundFontSetting.clear();
+}
+
 uint32_t mciSendString(const char* command, char* reply, uint32_t replySize) {
   if (reply && replySize) reply[0] = 0;
   std::vector<std::string> w = Words(command ? command : "");

@@ -23,5 +23,8 @@ uint32_t mciSendString(const char* command, char* reply, uint32_t replySize);
 // Called from the message pump on the main thread: posts the notification of a piece that
 // has ended. Registered with the pump when the first piece opens.
 void MidiPump();
+// Back to the process start (tests): the piece closed without a notification, the
+// synthesiser and its soundfont freed, the soundfont setting cleared.
+void ResetMidi();
 
 }  // namespace plat

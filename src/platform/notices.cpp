@@ -121,4 +121,13 @@ void ClearNotices() {
 void QueueAnswer(int32_t yes) { answers.push_back(yes); }
 int32_t BeepCount() { return beeps; }
 
+void ResetNotices() {
+  sinkOn = false;
+  toStderr = false;
+  std::vector<Notice>().swap(notices);
+  std::deque<int32_t>().swap(answers);
+  beeps = 0;
+  beepHandler = nullptr;
+}
+
 }  // namespace plat

@@ -38,4 +38,8 @@ void QueueAnswer(int32_t yes);
 // Number of beeps while the sink was on.
 int32_t BeepCount();
 
+// Back to the process start (tests): sink off and empty, no answers, no beep handler,
+// boxes shown wherever a display exists.
+void ResetNotices();
+
 }  // namespace plat

@@ -117,6 +117,18 @@ void PresentClose() {
   renderer = nullptr;
 }
 
+void ResetPresent() {
+  PresentClose();
+  frameW = frameH = 0;
+  textureLayout = PixelLayout::RGB565;
+  textureStale = false;
+  vsyncOn = false;
+  vsyncMissingLogged = false;
+  fullScreenShown = false;
+  framesShown = vsyncSleeps = texturesMade = 0;
+  nextRefresh = 0;
+}
+
 // The renderer's vsync where it has one (an accelerated renderer); otherwise a sleep to the
 // next refresh of the display, and one line in the log saying so.
 static void waitForRefresh() {

@@ -21,6 +21,8 @@ Viewport FitViewport(int32_t winW, int32_t winH, int32_t logicalW, int32_t logic
 bool PresentOpen(int32_t w, int32_t h);
 // Called by the library's release: texture and renderer go.
 void PresentClose();
+// Back to the process start (tests): renderer and texture gone, every counter 0.
+void ResetPresent();
 // Called once per present with the finished frame (the whole surface is shown).
 // waitVBlank maps to the renderer's vsync; where there is none it is logged once.
 void PresentFrame(const Surface* frame, bool waitVBlank);

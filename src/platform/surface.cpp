@@ -244,6 +244,16 @@ int32_t Restore(Surface* s) {
   return DD_OK;
 }
 
+void ResetSurfaces() {
+  // Released from a copy: ReleaseSurface takes each off the list.
+  std::vector<Surface*> alive;
+  alive.swap(liveSurfaces);
+  for (Surface* s : alive) ReleaseSurface(s);
+  std::vector<uint16_t>().swap(scratch);
+  std::vector<int32_t>().swap(stretchColumns);
+  displayLayout = PixelLayout::RGB565;
+}
+
 void LoseVideoSurfaces() {
   for (Surface* s : liveSurfaces) {
     if (s->caps & DDSCAPS_SYSTEMMEMORY) continue;

@@ -76,6 +76,9 @@ bool IsLost(const Surface* s);
 int32_t Restore(Surface* s);
 // Test hook: every live surface without DDSCAPS_SYSTEMMEMORY becomes lost and is cleared.
 void LoseVideoSurfaces();
+// Back to the process start (tests): every surface still alive released, layout RGB565.
+// Whoever still holds one of them must have let go of it first.
+void ResetSurfaces();
 
 // GDI colour 0x00BBGGRR to a pixel by truncation, and back by shifting left (low bits 0).
 uint16_t ColorToPixel(uint32_t colorref, PixelLayout layout);

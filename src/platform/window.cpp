@@ -349,6 +349,22 @@ void ClearMessageQueue() {
   std::memset(injectedDown, 0, sizeof injectedDown);
 }
 
+void ResetWindow() {
+  // No WM_DESTROY: the procedure of a finished test must not run (it would post a quit).
+  if (window) SDL_DestroyWindow(window);
+  window = nullptr;
+  ClearMessageQueue();
+  std::deque<Msg>().swap(queue);
+  std::vector<void (*)()>().swap(pumpHooks);
+  windowProc = nullptr;
+  active = 0;
+  fullScreenMode = 0;
+  cursorCounter = 0;
+  cursorArrow = 1;
+  raiseCount = 0;
+  virtualX = virtualY = 0;
+}
+
 static int dropFocus(void*, SDL_Event* e) {
   if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                                      e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED))

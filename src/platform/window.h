@@ -49,6 +49,9 @@ void InjectKey(int32_t vk, int32_t down);
 void AddPumpHook(void (*hook)());
 // Drops queued messages and resets the queue (tests).
 void ClearMessageQueue();
+// Back to the process start (tests): the window destroyed without a message to the
+// procedure, the queue, the procedure and the pump hooks gone, cursor and counters reset.
+void ResetWindow();
 
 // Cursor. ShowCursor keeps the display counter and returns it; the cursor is visible while
 // the counter is >= 0 and a cursor is set.

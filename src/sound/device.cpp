@@ -42,12 +42,9 @@ int OpenDevice() {
     soundReady = 0;
     return 0;
   }
-  static bool hooked = false;
-  if (!hooked) {
-    plat::AddPumpHook(FeedFocus);
-    plat::SetBeepHandler(plat::AudioBeep);  // the error box's beep becomes a tone in the mixer
-    hooked = true;
-  }
+  // Both are kept once however often the device opens (the pump keeps each hook once).
+  plat::AddPumpHook(FeedFocus);
+  plat::SetBeepHandler(plat::AudioBeep);  // the error box's beep becomes a tone in the mixer
   // Buffers of an earlier device would otherwise be orphaned, still sounding.
   for (SoundObject& o : soundObjects) FreeBuffers(o);
   soundReloading = 0;

@@ -30,6 +30,8 @@ static int32_t feedKeyScript() {
   return queued;
 }
 
+void ResetKeyScriptFeed() { nextKeyEvent = 0; }
+
 static void runGameFrame() {
   GameFrame();
   ++gameFramesRun;

@@ -212,4 +212,14 @@ void WriteRunOutputs() {
 
 void ResetRunOutputs() { outputsWritten = false; }
 
+void ResetOptions() {
+  runOptions = RunOptions{};
+  captureWriter = nullptr;
+  stateWriter = nullptr;
+  gameFramesRun = 0;
+  std::vector<IntOption>().swap(extraOptions);
+  std::vector<KeyEvent>().swap(keyEvents);
+  outputsWritten = false;
+}
+
 }  // namespace koSystem

@@ -41,10 +41,14 @@ int32_t LoadKeyScript(const char* path, int32_t frames);
 void WriteRunOutputs();
 // Lets WriteRunOutputs write again (tests).
 void ResetRunOutputs();
+// Back to the process start (tests): no switches, no extra options, no key script, no writers.
+void ResetOptions();
 // Number of GameFrame calls so far.
 extern int32_t gameFramesRun;
 
 // The whole program: start-up, the game's set-up, the main loop. Returns the exit status.
 int RunMain(int argc, char** argv);
+// The key script's next event back to the first one (tests run RunMain more than once).
+void ResetKeyScriptFeed();
 
 }  // namespace koSystem

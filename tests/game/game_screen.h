@@ -1,5 +1,5 @@
-// The game's window, screen and pictures, set up once per test process the way the library's
-// entry does before the main loop (headless: SDL's dummy drivers).
+// The game's window, screen and pictures, set up for the test the way the library's entry
+// does before the main loop (headless: SDL's dummy drivers). Every test starts without them.
 #pragma once
 
 #include "game/game.h"
@@ -9,9 +9,6 @@
 #include "system/winproc.h"
 
 inline void StartGameScreen() {
-  static bool started = false;
-  if (started) return;
-  started = true;
   plat::SetNoticesToStderr(true);
   plat::SetWindowProc(koSystem::WindowProc);
   koSystem::InitState();

@@ -43,7 +43,7 @@ Fmt Extensible(int subTag, int channels, uint32_t rate, int bits) {
 
 class Mixer : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     AudioSetManual(1);
     ASSERT_EQ(AudioOpen(), 1);
   }
