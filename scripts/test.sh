@@ -15,3 +15,5 @@ jobs=$(nproc)
 cmake -S . -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
+# Then each program in one process, whole and shuffled: no test may lean on another's state.
+bash scripts/test_orders.sh "$dir"

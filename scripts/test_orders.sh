@@ -1,44 +1,68 @@
 #!/usr/bin/env bash
-# Runs every test program of a build folder in one process: whole in its own order, then
-# shuffled twice with a fixed seed, each under a time limit that kills it (SDL turns SIGTERM
-# into a quit event, so a hung test would outlive a plain timeout).
-#   scripts/test_orders.sh [build folder]   (default build/test)
-# KO_SHUFFLE_SEED picks another seed; KO_ORDER_LIMIT the seconds a program may take.
+# Runs every test program of a build in one process, as ctest does not: whole in its own
+# order, then shuffled twice with a fixed seed (printed, so a failure can be replayed), each
+# under a time limit that kills it (SDL turns SIGTERM into a quit event, so a hung test would
+# outlive a plain timeout). Programs run side by side, one per core.
+#   scripts/test_orders.sh [BUILD_FOLDER]     (default build/test)
+# KO_SHUFFLE_SEED picks another seed, KO_ORDER_LIMIT the seconds one run may take.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build/test}
 seed=${KO_SHUFFLE_SEED:-2026}
 limit=${KO_ORDER_LIMIT:-900}
+jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 log=$dir/test-orders
 mkdir -p "$log"
-failed=0
-run() {  # name, out file, arguments...
+
+# One run: its result line (and the failed tests' names) printed at once when it ends.
+run() {  # program, log file, arguments...
   local name=$1 out=$2
   shift 2
-  local start=$SECONDS
+  local start=$SECONDS rc
   timeout -s KILL "$limit" "$dir/$name" "$@" >"$out" 2>&1
-  local rc=$?
+  rc=$?
+  local what="$name${*:+ $*}"
   if [ $rc -eq 0 ]; then
-    echo "ok   $name $* ($((SECONDS - start)) s)"
-  else
-    [ $rc -eq 137 ] && echo "killed after $limit s" >>"$out"
-    echo "FAIL $name $* (exit $rc, $((SECONDS - start)) s); output in $out"
-    grep -E '^\[  FAILED  \]|^killed' "$out" | sort -u | head -20
-    failed=1
+    echo "ok   $what ($((SECONDS - start)) s)"
+    return 0
   fi
+  [ $rc -eq 137 ] && echo "killed after $limit s" >>"$out"
+  { echo "FAIL $what (exit $rc after $((SECONDS - start)) s), output in $out"
+    grep -E '^\[  FAILED  \] [A-Za-z]|^killed' "$out" | sort -u | head -20; } | cat
+  return 1
 }
+
 programs=()
 for t in "$dir"/test_*; do
   [ -f "$t" ] && [ -x "$t" ] && programs+=("$(basename "$t")")
 done
 if [ ${#programs[@]} -eq 0 ]; then
-  echo "no test programs in $dir" >&2
+  echo "test_orders: no test programs in $dir" >&2
   exit 1
 fi
-echo "shuffle seed $seed (replay: $dir/<program> --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=$seed)"
+echo "whole and shuffled runs, seed $seed; replay one with:"
+echo "  $dir/<program> --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=$seed"
+failed=0
+running=0
 for name in "${programs[@]}"; do
-  run "$name" "$log/$name.whole.txt"
-  run "$name" "$log/$name.shuffled.txt" --gtest_shuffle --gtest_repeat=2 --gtest_random_seed="$seed"
+  for order in whole shuffled; do
+    if [ $running -ge "$jobs" ]; then
+      wait -n || failed=1
+      running=$((running - 1))
+    fi
+    if [ $order = whole ]; then
+      run "$name" "$log/$name.whole.txt" &
+    else
+      run "$name" "$log/$name.shuffled.txt" --gtest_shuffle --gtest_repeat=2 \
+        --gtest_random_seed="$seed" &
+    fi
+    running=$((running + 1))
+  done
 done
+while [ $running -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+[ $failed -eq 0 ] || echo "test_orders: some runs failed (logs in $log)" >&2
 exit $failed
