@@ -10,6 +10,7 @@
 
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
+#include "platform/font_text.h"
 
 namespace plat {
 
@@ -137,6 +138,15 @@ Font* SelectFont(Dc* dc, Font* font) {
   Font* old = dc->font;
   dc->font = font;
   return old;
+}
+
+void ResetFonts() {
+  ForgetDefaultFont();
+  for (auto& entry : fonts) delete entry.second;
+  fonts.clear();
+  factsOf.clear();
+  FreeGlyphCache();
+  FreeFaceList();
 }
 
 bool GetFontFacts(const Font* font, FontFacts* facts) {

@@ -55,9 +55,9 @@ using FontEnumProc = bool (*)(const char* faceName, uint8_t charSet, void* user)
 int32_t EnumFonts(FontEnumProc proc, void* user);
 // Test hook: EnumFonts reports these count faces instead (count < 0: the installed ones).
 void SetFontListForTests(const char* const* names, const uint8_t* charSets, int32_t count);
-// Back to the process start (tests): EnumFonts reports the installed faces again. Faces,
-// fonts and glyphs stay cached, as for the whole run; what they give never changes.
-void ResetFontList();
+// Back to the process start (tests): every font, face, strike and glyph freed, the face
+// list and the test list forgotten. No context may still hold a font.
+void ResetFonts();
 
 // The font a record asks for: the matched face, or a substitute when the name is not
 // installed. nullptr only when the system has no usable face at all.

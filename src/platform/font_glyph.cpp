@@ -156,4 +156,14 @@ const Glyph& StrikeGlyph(FontStrike* strike, uint32_t codepoint) {
 
 uint64_t GlyphRenderCount() { return renderCount; }
 
+void FreeGlyphCache() {
+  strikes.clear();  // their sizes belong to the faces
+  for (auto& entry : faces)
+    if (entry.second) FT_Done_Face(entry.second);
+  faces.clear();
+  if (library) FT_Done_FreeType(library);
+  library = nullptr;
+  renderCount = 0;
+}
+
 }  // namespace plat

@@ -34,5 +34,7 @@ FontStrike* GetStrike(const char* file, int32_t index, int32_t ppem, bool bold, 
 const Glyph& StrikeGlyph(FontStrike* strike, uint32_t codepoint);
 // Glyphs rendered since start, for the cache test.
 uint64_t GlyphRenderCount();
+// Closes every face and strike and FreeType itself (the fonts' reset); the count goes to 0.
+void FreeGlyphCache();
 
 }  // namespace plat

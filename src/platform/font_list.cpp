@@ -118,9 +118,12 @@ void SetFontListForTests(const char* const* names, const uint8_t* charSets, int3
   for (int32_t i = 0; i < count; ++i) testList.push_back({names[i], charSets[i]});
 }
 
-void ResetFontList() {
-  useTestList = false;
+void FreeFaceList() {
+  std::vector<ListedFace>().swap(faceList);
+  faceListBuilt = false;
+  matchCache.clear();
   std::vector<ListedFace>().swap(testList);
+  useTestList = false;
 }
 
 int32_t EnumFonts(FontEnumProc proc, void* user) {

@@ -18,5 +18,7 @@ bool MatchFace(const char* family, const char* generic, bool bold, bool italic, 
                FaceChoice* out);
 // CP932 bytes to UTF-8; false when the text cannot be converted or does not fit.
 bool Cp932ToUtf8Text(const char* in, char* out, size_t outSize);
+// Forgets the face list, the matches and the test list (the fonts' reset).
+void FreeFaceList();
 
 }  // namespace plat

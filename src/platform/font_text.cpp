@@ -56,16 +56,25 @@ void FillTurned(Surface* s, double ox, double oy, double ax, double ay, double b
   }
 }
 
+Font* defaultFont = nullptr;
+bool defaultFontTried = false;
+
 Font* DefaultFont() {
-  static Font* font = [] {
+  if (!defaultFontTried) {
+    defaultFontTried = true;
     LogFont lf{};
     lf.charSet = SHIFTJIS_CHARSET;
-    return CreateFontIndirect(lf);
-  }();
-  return font;
+    defaultFont = CreateFontIndirect(lf);
+  }
+  return defaultFont;
 }
 
 }  // namespace
+
+void ForgetDefaultFont() {
+  defaultFont = nullptr;
+  defaultFontTried = false;
+}
 
 Font* FontOf(const Dc* dc) { return dc->font ? dc->font : DefaultFont(); }
 

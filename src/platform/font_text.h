@@ -8,6 +8,8 @@ namespace plat {
 
 // The context's font, or the default face when none is selected (nullptr: no face at all).
 Font* FontOf(const Dc* dc);
+// Called when the fonts are freed: the default face is looked up again on next use.
+void ForgetDefaultFont();
 // Sum of the advances of text[0..len).
 int32_t RunWidth(Font* font, const uint8_t* text, int32_t len);
 // Draws text[0..len) with the first cell's top-left at (x, y), clipped to clip (already

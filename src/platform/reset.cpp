@@ -29,7 +29,7 @@ void ResetPlatform() {
   ClearKeyTable();
   ResetNotices();
   ResetClock();
-  ResetFontList();
+  ResetFonts();
   // Also drops the hints and whatever a test opened through SDL directly.
   if (SDL_WasInit(0) != 0) SDL_Quit();
 }
