@@ -9,11 +9,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/present_probe.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 
@@ -115,15 +115,6 @@ static bool createTexture(PixelLayout layout) {
 
 // ---- choosing the path
 
-static bool namesSoftwareRasterizer(const char* glRenderer) {
-  std::string s = glRenderer ? glRenderer : "";
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
-    if (s.find(name) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // Creates the accelerated renderer and reads its OpenGL renderer string on its own context.
 // Keeps the renderer when it runs on a graphics card; otherwise records why not.
 static void probeRenderer(SDL_Window* window) {
@@ -141,7 +132,7 @@ static void probeRenderer(SDL_Window* window) {
     auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
     std::string gl = text ? reinterpret_cast<const char*>(text) : "";
-    if (gl.empty() || namesSoftwareRasterizer(gl.c_str())) {
+    if (gl.empty() || NamesSoftwareRasterizer(gl.c_str())) {
       probedSoftware = 1;
       probeWhy = "the accelerated renderer is a software rasterizer (" + (gl.empty() ? "unknown" : gl) + ")";
     } else {
@@ -167,22 +158,51 @@ static void say(const std::string& line) {
   SDL_Log("%s", line.c_str());
 }
 
-static PresentPath choosePath(SDL_Window* window) {
+// KO_PRESENT's choice: Renderer, WindowSurface, or None when it is unset or unknown.
+static PresentPath forcedPath() {
   const char* forced = std::getenv("KO_PRESENT");
-  if (forced && *forced) {
-    if (std::strcmp(forced, "surface") == 0) {
-      say("present: window surface, as KO_PRESENT=surface asks");
-      return PresentPath::WindowSurface;
-    }
-    if (std::strcmp(forced, "renderer") == 0) {
-      say("present: renderer, as KO_PRESENT=renderer asks");
-      return PresentPath::Renderer;
-    }
+  if (!forced || !*forced) return PresentPath::None;
+  if (std::strcmp(forced, "surface") == 0) return PresentPath::WindowSurface;
+  if (std::strcmp(forced, "renderer") == 0) return PresentPath::Renderer;
+  static std::string warned;
+  if (warned != forced) {
+    warned = forced;
     SDL_Log("present: KO_PRESENT=%s is neither surface nor renderer; ignored", forced);
   }
-  if (probedSoftware != 0) {
-    probeRenderer(window);
+  return PresentPath::None;
+}
+
+static bool driverWithoutRenderer() {
+  const char* d = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
+  return d && (SDL_strcasecmp(d, "dummy") == 0 || SDL_strcasecmp(d, "offscreen") == 0);
+}
+
+bool PresentWantsOpenGLWindow() {
+  PresentPath forced = forcedPath();
+  if (forced != PresentPath::None) return forced == PresentPath::Renderer;
+  if (probedSoftware < 0 && driverWithoutRenderer()) {
+    probedSoftware = 1;
+    probeWhy = "there is no accelerated renderer on SDL's dummy video driver";
   }
+  if (probedSoftware < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) {
+    int gpu = ProbeAcceleratedRenderer(&probeWhy);
+    if (gpu >= 0) probedSoftware = gpu ? 0 : 1;
+  }
+  // An unanswered check is asked again on the real window, which needs OpenGL for that.
+  return probedSoftware != 1;
+}
+
+static PresentPath choosePath(SDL_Window* window) {
+  PresentPath forced = forcedPath();
+  if (forced == PresentPath::WindowSurface) {
+    say("present: window surface, as KO_PRESENT=surface asks");
+    return forced;
+  }
+  if (forced == PresentPath::Renderer) {
+    say("present: renderer, as KO_PRESENT=renderer asks");
+    return forced;
+  }
+  if (probedSoftware < 0) probeRenderer(window);
   if (probedSoftware == 1) {
     say("present: window surface, because " + probeWhy + "; KO_PRESENT=renderer forces the renderer");
     return PresentPath::WindowSurface;

@@ -17,6 +17,10 @@ enum class PresentPath : uint8_t { None, Renderer, WindowSurface };
 // that fits, centred; a window smaller than the frame scales down with the aspect kept.
 Viewport FitViewport(int32_t winW, int32_t winH, int32_t logicalW, int32_t logicalH);
 
+// Called by the window's creation before SDL's video starts: settles the path (KO_PRESENT,
+// else a check in a child process, so a software rasterizer never loads into this one) and
+// says whether the window is to be made ready for OpenGL.
+bool PresentWantsOpenGLWindow();
 // Called by the screen set-up: picks the path for a w x h frame on the SDL window (KO_PRESENT
 // = surface or renderer forces one) and says on standard error which and why, once.
 // False when there is no window (headless runs keep drawing into memory only).

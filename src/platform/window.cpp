@@ -199,6 +199,7 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  const Uint32 glReady = PresentWantsOpenGLWindow() ? SDL_WINDOW_OPENGL : 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SDL_Log("window: SDL video unavailable: %s", SDL_GetError());
     return nullptr;
@@ -207,10 +208,11 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   Uint32 flags = SDL_WINDOW_HIDDEN;
   fullScreenMode = fullScreen ? 1 : 0;
   if (fullScreenMode) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Made ready for an OpenGL renderer where the driver has one, so that creating the renderer
-  // does not replace the window (a visible flash, and a new window for the window manager).
+  // Made ready for OpenGL where the present will use the renderer, so that creating it does
+  // not replace the window (a visible flash, and a new window for the window manager); the
+  // window-surface path leaves OpenGL unloaded.
   window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                            flags | SDL_WINDOW_OPENGL);
+                            flags | glReady);
   if (!window)
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
