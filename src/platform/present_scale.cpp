@@ -1,6 +1,7 @@
-// The window-surface present's scaler. A 16-bit pixel widens to the window's format through
-// two 256-entry tables, one per byte: widening shifts each channel's bits without mixing
-// them, so the two halves' results simply OR together. The common 565 to XRGB8888 case is
+// The window-surface present's scaler. A 16-bit pixel widens to the window's format with
+// its channels' top bits repeated below (white shows white), as the renderer's texture
+// sampling does, so both paths show the same colours. That widening only moves bits, so it
+// is done through two 256-entry tables, one per byte, whose results OR together. The common 565 to XRGB8888 case is
 // plain shifts the compiler vectorises. Rows repeat by memcpy.
 #include "platform/present_scale.h"
 
@@ -20,12 +21,12 @@ static uint32_t tableMasks[4] = {0, 0, 0, 0};
 static std::vector<uint32_t> scratch;   // one source row in the window's format
 static std::vector<int32_t> columnOf;   // destination column -> source column
 
-// An 8-bit channel value moved into a mask of any width, low bits zero when widening.
+// An 8-bit channel value moved into a mask of any width, repeating its top bits when wider.
 static uint32_t place(uint32_t c8, uint32_t mask) {
   if (mask == 0) return 0;
   int shift = std::countr_zero(mask);
   int bits = std::popcount(mask);
-  uint32_t v = bits >= 8 ? c8 << (bits - 8) : c8 >> (8 - bits);
+  uint32_t v = bits >= 8 ? c8 << (bits - 8) | c8 >> (16 - std::min(bits, 16)) : c8 >> (8 - bits);
   return (v << shift) & mask;
 }
 
@@ -35,9 +36,10 @@ static void buildTables(PixelLayout layout, const ScaleTarget& t) {
   for (uint32_t b = 0; b < 256; ++b) {
     for (int half = 0; half < 2; ++half) {
       uint32_t v = half ? b << 8 : b;
-      uint32_t r8 = ((v >> rShift) & 31) << 3;
-      uint32_t g8 = ((v >> 5) & ((1u << gBits) - 1)) << (8 - gBits);
-      uint32_t b8 = (v & 31) << 3;
+      uint32_t r5 = (v >> rShift) & 31, g = (v >> 5) & ((1u << gBits) - 1), b5 = v & 31;
+      uint32_t r8 = r5 << 3 | r5 >> 2;
+      uint32_t g8 = g << (8 - gBits) | g >> (2 * gBits - 8);
+      uint32_t b8 = b5 << 3 | b5 >> 2;
       uint32_t out = place(r8, t.rMask) | place(g8, t.gMask) | place(b8, t.bMask);
       (half ? hiTable : loTable)[b] = half ? out : out | t.aMask;
     }
@@ -60,12 +62,14 @@ static void convertRow32(const uint16_t* src, uint32_t* dst, int32_t n, PixelLay
   if (xrgb && layout == PixelLayout::RGB565) {
     for (int32_t i = 0; i < n; ++i) {
       uint32_t p = src[i];
-      dst[i] = alpha | (p & 0xF800) << 8 | (p & 0x07E0) << 5 | (p & 0x001F) << 3;
+      dst[i] = alpha | (p & 0xF800) << 8 | (p & 0xE000) << 3 | (p & 0x07E0) << 5 | (p & 0x0600) >> 1 |
+               (p & 0x001F) << 3 | (p & 0x001C) >> 2;
     }
   } else if (xrgb) {
     for (int32_t i = 0; i < n; ++i) {
       uint32_t p = src[i];
-      dst[i] = alpha | (p & 0x7C00) << 9 | (p & 0x03E0) << 6 | (p & 0x001F) << 3;
+      dst[i] = alpha | (p & 0x7C00) << 9 | (p & 0x7000) << 4 | (p & 0x03E0) << 6 | (p & 0x0380) << 1 |
+               (p & 0x001F) << 3 | (p & 0x001C) >> 2;
     }
   } else {
     for (int32_t i = 0; i < n; ++i) dst[i] = loTable[src[i] & 0xFF] | hiTable[src[i] >> 8];
