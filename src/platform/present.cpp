@@ -352,8 +352,6 @@ void PresentFrame(const Surface* frame, bool waitVBlank) {
 }
 
 bool SetDisplayMode(int32_t w, int32_t h, int32_t bits) {
-  (void)w;
-  (void)h;
   if (bits != 16) return false;
   SDL_Window* window = SdlWindow();
   if (window && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
