@@ -19,14 +19,15 @@ else()
   set(_ko_gamedoc ${CMAKE_INSTALL_DOCDIR})
   set(_ko_devdoc ${CMAKE_INSTALL_DOCDIR})
 endif()
-# All relative to the prefix.
-set(KO_INSTALL_GAMESDIR ${_ko_games} CACHE STRING "Where the game's launcher and the demo's link go")
-set(KO_GAME_DIR ${_ko_gamelib}/belmoko CACHE STRING "The game's program, with links to its pictures")
-set(KO_GAME_DATADIR ${_ko_gamedata}/belmoko CACHE STRING "The game's pictures and map")
-set(KO_DEMO_DIR ${_ko_gamelib}/kodemo CACHE STRING "The demo's program, with links to its sounds")
-set(KO_DEMO_DATADIR ${_ko_gamedata}/kodemo CACHE STRING "The demo's sounds")
-set(KO_GAME_DOCDIR ${_ko_gamedoc} CACHE STRING "The game's copyright and changelog")
-set(KO_DEV_DOCDIR ${_ko_devdoc} CACHE STRING "The library's documents")
+# All relative to the prefix: the launcher's own games folder, the real programs with links to
+# their data beside them, the data, and the documents.
+set(KO_INSTALL_GAMESDIR ${_ko_games})
+set(KO_GAME_DIR ${_ko_gamelib}/belmoko)
+set(KO_GAME_DATADIR ${_ko_gamedata}/belmoko)
+set(KO_DEMO_DIR ${_ko_gamelib}/kodemo)
+set(KO_DEMO_DATADIR ${_ko_gamedata}/kodemo)
+set(KO_GAME_DOCDIR ${_ko_gamedoc})
+set(KO_DEV_DOCDIR ${_ko_devdoc})
 
 # "a/b" to "c/d" as "../../c/d": links and the launcher stay right wherever the prefix is.
 function(_ko_relative out from to)

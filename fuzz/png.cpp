@@ -1,5 +1,4 @@
-// libFuzzer target of the pack tool's PNG reader; seeds are any PNG files (the tool's tests
-// write one of every colour type and bit depth).
+// libFuzzer target of the pack tool's PNG reader; any PNG files serve as seeds.
 #include <cstddef>
 #include <cstdint>
 #include <string>
