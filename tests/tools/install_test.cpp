@@ -62,6 +62,17 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::equivalent(work / "data" / "belmoko" / "map_data.txt",
                              prefix + "/share/belmoko/map_data.txt"));
   EXPECT_EQ(listing(), before);
+  // A map of the player's own is kept; a relative XDG_DATA_HOME is ignored for HOME's.
+  const fs::path own = work / "data" / "belmoko" / "map_data.txt";
+  fs::remove(own);
+  fs::copy_file(prefix + "/share/belmoko/map_data.txt", own);
+  EXPECT_EQ(Sh(data + " " + prefix + "/bin/belmoko --headless --frames 1"), 0);
+  EXPECT_FALSE(fs::is_symlink(own));
+  EXPECT_EQ(Sh("cd " + work.string() + " && HOME=" + (work / "home").string() +
+               " XDG_DATA_HOME=rel " + prefix + "/bin/belmoko --headless --frames 1"),
+            0);
+  EXPECT_TRUE(fs::is_symlink(work / "home/.local/share/belmoko/map_data.txt"));
+  EXPECT_FALSE(fs::exists(work / "rel"));
   // It passes the game's own exit status on, and says when it has no folder to start in.
   EXPECT_EQ(Sh(data + " " + prefix + "/bin/belmoko --headless --frames none"), 2);
   std::ofstream(work / "plainfile") << "x";
