@@ -44,6 +44,10 @@ sleep 1
 
 echo "== the installed game, started from another folder"
 cd "$work"
+fail() {
+  echo "package-test: $*" >&2
+  exit 1
+}
 # An error box would show on standard error, captioned in Japanese ("error raised").
 no_error_box() {
   if grep -q "$(printf '\xe3\x82\xa8\xe3\x83\xa9\xe3\x83\xbc\xe7\x99\xba\xe7\x94\x9f')" "$1"; then
@@ -54,24 +58,23 @@ no_error_box() {
 XDG_DATA_HOME="$work/data" /usr/games/belmoko --headless --frames 60 --state "$work/state.json" \
   --capture "$work/game.bmp" 2>"$work/game.err" || { cat "$work/game.err" >&2; exit 1; }
 no_error_box "$work/game.err"
-grep -q '"frame": 60' "$work/state.json"
-[ -s "$work/game.bmp" ]
-[ -L "$work/data/belmoko/map_data.txt" ]
-changed=$(find /usr/lib/games/belmoko /usr/share/games/belmoko -newer "$work/stamp")
-if [ -n "$changed" ]; then
-  echo "package-test: the run wrote among the installed files: $changed" >&2
-  exit 1
-fi
+grep -q '"frame": 60' "$work/state.json" || fail "the state file does not show 60 frames"
+[ -s "$work/game.bmp" ] || fail "no capture written"
+[ -L "$work/data/belmoko/map_data.txt" ] || fail "the launcher linked no map into its folder"
+
 /usr/games/kodemo --headless --frames 3 --screen 13 2>"$work/demo.err" ||
   { cat "$work/demo.err" >&2; exit 1; }
 no_error_box "$work/demo.err"
 /usr/bin/kopack --help >/dev/null
+changed=$(find /usr/lib/games/belmoko /usr/share/games/belmoko /usr/lib/games/kodemo \
+  /usr/share/games/kodemo -newer "$work/stamp")
+[ -z "$changed" ] || fail "a run wrote among the installed files: $changed"
 
 echo "== examples/minimal against the installed libko-dev: CMake"
 cmake -S "$src/examples/minimal" -B "$work/cm" -G Ninja >/dev/null
 cmake --build "$work/cm" >/dev/null
 "$work/cm/minimal" --headless --frames 5 --capture "$work/cm.bmp"
-[ -s "$work/cm.bmp" ]
+[ -s "$work/cm.bmp" ] || fail "the example built with CMake wrote no capture"
 
 echo "== examples/minimal against the installed libko-dev: pkg-config"
 # shellcheck disable=SC2046
