@@ -30,6 +30,8 @@ static PixelLayout textureLayout = PixelLayout::RGB565;
 static bool textureStale = false;     // set when SDL reports a render-device reset
 static Viewport placement = {0, 0, 0, 0};
 static int32_t placedRealH = 0, placedSdlH = 0;
+static int32_t areaW = 0, areaH = 0;  // the part of the window the placement fills
+static SDL_Rect surfaceShown = {0, 0, 0, 0};
 static bool placementStale = true;    // set by size changes; the next use asks the window again
 static bool vsyncOn = false;
 static bool vsyncMissingLogged = false;
@@ -81,7 +83,9 @@ static void updatePlacement() {
   } else {
     SDL_GetWindowSizeInPixels(window, &sdlW, &sdlH);
   }
-  placement = FitViewport(std::min<int32_t>(realW, sdlW), std::min<int32_t>(realH, sdlH), frameW, frameH);
+  areaW = std::min<int32_t>(realW, sdlW);
+  areaH = std::min<int32_t>(realH, sdlH);
+  placement = FitViewport(areaW, areaH, frameW, frameH);
   placedRealH = realH;
   placedSdlH = sdlH;
 }
@@ -324,11 +328,15 @@ static bool presentToSurface(const Surface* frame) {
     into = shadow;
   }
   if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
-  ScaleTarget t = {into->pixels, into->pitch, into->w, into->h, into->format->BytesPerPixel,
+  // Only what the window really shows is drawn and sent: a full-screen request no window
+  // manager carried out leaves SDL's surface far larger than the window.
+  const int w = std::clamp(areaW, 0, into->w), h = std::clamp(areaH, 0, into->h);
+  ScaleTarget t = {into->pixels, into->pitch, w, h, into->format->BytesPerPixel,
                    into->format->Rmask, into->format->Gmask, into->format->Bmask, into->format->Amask};
   ScaleFrame(*frame, t, placement);
   if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
-  if (into == shadow) SDL_BlitSurface(shadow, nullptr, target, nullptr);
+  surfaceShown = {0, 0, w, h};
+  if (into == shadow) SDL_BlitSurface(shadow, &surfaceShown, target, &surfaceShown);
   return true;
 }
 
@@ -345,8 +353,8 @@ void PresentFrame(const Surface* frame, bool waitVBlank) {
   if (waitVBlank) waitForRefresh();
   if (path == PresentPath::Renderer) {
     SDL_RenderPresent(renderer);
-  } else {
-    SDL_UpdateWindowSurface(SdlWindow());
+  } else if (SDL_UpdateWindowSurfaceRects(SdlWindow(), &surfaceShown, 1) != 0) {
+    return;
   }
   framesShown++;
 }
