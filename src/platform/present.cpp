@@ -119,8 +119,8 @@ static bool createTexture(PixelLayout layout) {
 
 // ---- choosing the path
 
-// Creates the accelerated renderer and reads its OpenGL renderer string on its own context.
-// Keeps the renderer when it runs on a graphics card; otherwise records why not.
+// The check on the real window, where the child's could not answer: keeps the accelerated
+// renderer when it runs on a graphics card; otherwise records why not.
 static void probeRenderer(SDL_Window* window) {
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer) {
@@ -128,28 +128,7 @@ static void probeRenderer(SDL_Window* window) {
     probeWhy = std::string("there is no accelerated renderer (") + SDL_GetError() + ")";
     return;
   }
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(renderer, &info);
-  std::string name = info.name ? info.name : "?";
-  if (name.rfind("opengl", 0) == 0) {
-    using GetStringFn = const unsigned char* (*)(unsigned);
-    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-    std::string gl = text ? reinterpret_cast<const char*>(text) : "";
-    if (gl.empty() || NamesSoftwareRasterizer(gl.c_str())) {
-      probedSoftware = 1;
-      probeWhy = "the accelerated renderer is a software rasterizer (" + (gl.empty() ? "unknown" : gl) + ")";
-    } else {
-      probedSoftware = 0;
-      probeWhy = "the renderer runs on a graphics card (" + name + ": " + gl + ")";
-    }
-  } else if (name == "software" || !(info.flags & SDL_RENDERER_ACCELERATED)) {
-    probedSoftware = 1;
-    probeWhy = "there is no accelerated renderer (only SDL's " + name + " one)";
-  } else {
-    probedSoftware = 0;
-    probeWhy = "the renderer is accelerated (" + name + ")";
-  }
+  probedSoftware = JudgeRenderer(renderer, &probeWhy) ? 0 : 1;
   if (probedSoftware == 1) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;

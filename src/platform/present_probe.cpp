@@ -25,6 +25,35 @@ bool NamesSoftwareRasterizer(const char* glRenderer) {
   return false;
 }
 
+int JudgeRenderer(SDL_Renderer* r, std::string* why) {
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(r, &info);
+  std::string name = info.name ? info.name : "?";
+  if (name.rfind("opengl", 0) != 0) {
+    if (name == "software" || !(info.flags & SDL_RENDERER_ACCELERATED)) {
+      *why = "there is no accelerated renderer (only SDL's " + name + " one)";
+      return 0;
+    }
+    *why = "the renderer is accelerated (" + name + ")";
+    return 1;
+  }
+  // The renderer's own context is current right after its creation.
+  using GetStringFn = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  std::string gl = text ? reinterpret_cast<const char*>(text) : "";
+  if (gl.empty()) {
+    *why = "the accelerated renderer does not name itself";
+    return 0;
+  }
+  if (NamesSoftwareRasterizer(gl.c_str())) {
+    *why = "the accelerated renderer is a software rasterizer (" + gl + ")";
+    return 0;
+  }
+  *why = "the renderer runs on a graphics card (" + name + ": " + gl + ")";
+  return 1;
+}
+
 // The verdict as one line: "1 why" or "0 why".
 static std::string verdictInChild() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("0 there is no display (") + SDL_GetError() + ")";
@@ -32,21 +61,9 @@ static std::string verdictInChild() {
   if (!w) w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
   SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!r) return std::string("0 there is no accelerated renderer (") + SDL_GetError() + ")";
-  SDL_RendererInfo info;
-  SDL_GetRendererInfo(r, &info);
-  std::string name = info.name ? info.name : "?";
-  if (name.rfind("opengl", 0) != 0) {
-    if (name == "software" || !(info.flags & SDL_RENDERER_ACCELERATED))
-      return "0 there is no accelerated renderer (only SDL's " + name + " one)";
-    return "1 the renderer is accelerated (" + name + ")";
-  }
-  using GetStringFn = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
-  std::string gl = text ? reinterpret_cast<const char*>(text) : "";
-  if (gl.empty()) return "0 the accelerated renderer does not name itself";
-  if (NamesSoftwareRasterizer(gl.c_str())) return "0 the accelerated renderer is a software rasterizer (" + gl + ")";
-  return "1 the renderer runs on a graphics card (" + name + ": " + gl + ")";
+  std::string why;
+  int gpu = JudgeRenderer(r, &why);
+  return std::to_string(gpu) + " " + why;
 }
 
 int ProbeAcceleratedRenderer(std::string* why) {

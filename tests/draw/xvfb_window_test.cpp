@@ -146,6 +146,8 @@ TEST(XvfbWindow, ChildDrawsTheScene) {
   if (!dirEnv) GTEST_SKIP() << "runs only as the child of XvfbWindow.BothPathsShowTheSameScene";
   const std::string dir = dirEnv, stages = std::getenv("KO_XVFB_STAGES");
   plat::SetWindowProc(recordMoves);
+  // With SDL's video already up the renderer check runs on the real window instead.
+  if (stages == "in-process") ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
   ASSERT_NE(plat::CreateMainWindow("xvfb scene", 800, 600, 0), nullptr);
   plat::ShowMainWindow(1);
   ASSERT_EQ(koDraw::Screen(800, 600, 1), 1);
@@ -316,11 +318,13 @@ TEST(XvfbWindow, BothPathsShowTheSameScene) {
   ChildRun surface = RunChild(server, "surface", "all");
   ChildRun renderer = RunChild(server, "renderer", "all");
   ChildRun chosen = RunChild(server, "", "plain");
-  for (const ChildRun* r : {&surface, &renderer, &chosen}) {
+  ChildRun inProcess = RunChild(server, "", "in-process");
+  for (const ChildRun* r : {&surface, &renderer, &chosen, &inProcess}) {
     EXPECT_TRUE(WIFEXITED(r->status) && WEXITSTATUS(r->status) == 0) << "a child failed: " << r->status;
   }
   // Under Xvfb the accelerated renderer is a software rasterizer: the window surface is chosen.
   EXPECT_NE(chosen.At("plain surface"), nullptr);
+  EXPECT_NE(inProcess.At("plain surface"), nullptr);
 
   const char* stages[] = {"transition", "resized", "fullscreen", "back"};
   const Xwd* s = surface.At("plain surface");
