@@ -141,7 +141,7 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
   koSystem::captureWriter = WriteCapture;
 
   // The other modules, in their fixed order; none of their results is checked.
-  koSound::Init();
+  koSound::StartUp();
   koSound::InitMidi();
   koSystem::ResetSystemState();
   InitFont();
