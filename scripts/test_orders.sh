@@ -2,7 +2,8 @@
 # Runs every test program of a build in one process, as ctest does not: whole in its own
 # order, then shuffled twice with a fixed seed (printed, so a failure can be replayed), each
 # under a time limit that kills it (SDL turns SIGTERM into a quit event, so a hung test would
-# outlive a plain timeout). Programs run side by side, one per core.
+# outlive a plain timeout). Programs run side by side, one per core; the two runs of one
+# program run one after the other, since a test may use fixed paths beside the program.
 #   scripts/test_orders.sh [BUILD_FOLDER]     (default build/test)
 # KO_SHUFFLE_SEED picks another seed, KO_ORDER_LIMIT the seconds one run may take.
 set -uo pipefail
@@ -34,8 +35,11 @@ run() {  # program, log file, arguments...
 }
 
 programs=()
-for t in "$dir"/test_*; do
-  [ -f "$t" ] && [ -x "$t" ] && programs+=("$(basename "$t")")
+# The game's suite is the longest: it starts first, so it never runs alone at the end.
+for t in "$dir"/test_game "$dir"/test_*; do
+  name=$(basename "$t")
+  [ -f "$t" ] && [ -x "$t" ] || continue
+  [[ " ${programs[*]} " == *" $name "* ]] || programs+=("$name")
 done
 if [ ${#programs[@]} -eq 0 ]; then
   echo "test_orders: no test programs in $dir" >&2
@@ -43,22 +47,24 @@ if [ ${#programs[@]} -eq 0 ]; then
 fi
 echo "whole and shuffled runs, seed $seed; replay one with:"
 echo "  $dir/<program> --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=$seed"
+# Both runs of one program, whole first; fails when either does.
+both() {
+  local name=$1 rc=0
+  run "$name" "$log/$name.whole.txt" || rc=1
+  run "$name" "$log/$name.shuffled.txt" --gtest_shuffle --gtest_repeat=2 \
+    --gtest_random_seed="$seed" || rc=1
+  return $rc
+}
+
 failed=0
 running=0
 for name in "${programs[@]}"; do
-  for order in whole shuffled; do
-    if [ $running -ge "$jobs" ]; then
-      wait -n || failed=1
-      running=$((running - 1))
-    fi
-    if [ $order = whole ]; then
-      run "$name" "$log/$name.whole.txt" &
-    else
-      run "$name" "$log/$name.shuffled.txt" --gtest_shuffle --gtest_repeat=2 \
-        --gtest_random_seed="$seed" &
-    fi
-    running=$((running + 1))
-  done
+  if [ $running -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  both "$name" &
+  running=$((running + 1))
 done
 while [ $running -gt 0 ]; do
   wait -n || failed=1
