@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -121,6 +122,7 @@ struct KeyRuns {
   uint32_t writes = 0;
   uint16_t key = 0;
   bool valid = false;
+  bool buildFailed = false;  // out of memory for this state: plain keyed copies until it changes
   uint32_t seenWrites = 0;
   uint16_t seenKey = 0;
   bool seen = false;
@@ -129,7 +131,8 @@ struct KeyRuns {
   std::vector<uint16_t> packed;  // the opaque pixels of every row, back to back
 };
 
-static void BuildRuns(const Surface* src, KeyRuns* runs) {
+// False when memory ran out; the table is then emptied and not used.
+static bool BuildRuns(const Surface* src, KeyRuns* runs) try {
   runs->rowStart.resize(size_t(src->height) + 1);
   runs->spans.clear();
   runs->packed.clear();
@@ -150,6 +153,12 @@ static void BuildRuns(const Surface* src, KeyRuns* runs) {
     }
   }
   runs->rowStart[src->height] = uint32_t(runs->spans.size());
+  return true;
+} catch (const std::bad_alloc&) {
+  std::vector<uint32_t>().swap(runs->rowStart);
+  std::vector<Span>().swap(runs->spans);
+  std::vector<uint16_t>().swap(runs->packed);
+  return false;
 }
 
 // A copy without a call for the usual span lengths: moves of a fixed size, the last one
@@ -225,7 +234,12 @@ static void SpanRows(uint16_t* dst, int32_t dstPitch, const Surface* src, const 
 void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t sx, int32_t sy,
                           int32_t w, int32_t h) {
   KeyRuns* runs = src->runs;
-  if (!runs) runs = src->runs = new KeyRuns;
+  if (!runs) runs = src->runs = new (std::nothrow) KeyRuns;
+  // Without memory for the table the plain keyed copy gives the same pixels.
+  if (!runs || (runs->buildFailed && runs->seenWrites == src->writes && runs->seenKey == src->key)) {
+    KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h, src->key);
+    return;
+  }
   if (src->busy > 0) {
     runs->seen = false;
     KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h, src->key);
@@ -234,13 +248,20 @@ void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t
   if (!(runs->valid && runs->writes == src->writes && runs->key == src->key)) {
     if (!(runs->seen && runs->seenWrites == src->writes && runs->seenKey == src->key)) {
       runs->seen = true;
+      runs->buildFailed = false;
       runs->seenWrites = src->writes;
       runs->seenKey = src->key;
       KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h,
               src->key);
       return;
     }
-    BuildRuns(src, runs);
+    runs->buildFailed = !BuildRuns(src, runs);
+    if (runs->buildFailed) {
+      runs->valid = false;
+      KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h,
+              src->key);
+      return;
+    }
     runs->valid = true;
     runs->writes = src->writes;
     runs->key = src->key;

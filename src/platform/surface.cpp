@@ -79,7 +79,13 @@ Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps) {
   s->pixels = static_cast<uint16_t*>(mem);
   s->layout = displayLayout;
   s->caps = caps;
-  liveSurfaces.push_back(s);
+  try {
+    liveSurfaces.push_back(s);
+  } catch (const std::bad_alloc&) {
+    std::free(mem);
+    delete s;
+    return nullptr;
+  }
   return s;
 }
 
@@ -140,8 +146,13 @@ static uint16_t* PixelAt(Surface* s, int32_t x, int32_t y) {
 }
 
 // The source rectangle copied out, for a blit whose source is its own destination.
+// nullptr when there is no memory for the copy.
 static const uint16_t* CopyOut(Surface* s, int32_t l, int32_t t, int32_t w, int32_t h) {
-  scratch.resize(size_t(w) * h);
+  try {
+    scratch.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   CopyRows(scratch.data(), w * 2, PixelAt(s, l, t), s->pitch, w, h);
   return scratch.data();
 }
@@ -163,6 +174,7 @@ int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& sr
   uint16_t* d = PixelAt(dst, x, y);
   if (dst == src) {
     const uint16_t* copy = CopyOut(src, sr.left, sr.top, int32_t(w), int32_t(h));
+    if (!copy) return DDERR_OUTOFMEMORY;
     if (useKey)
       KeyRows(d, dst->pitch, copy, int32_t(w) * 2, int32_t(w), int32_t(h), src->key);
     else
@@ -202,6 +214,7 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
   int32_t basePitch;
   if (dst == src) {
     base = CopyOut(src, sr.left, sr.top, sw, sh);
+    if (!base) return DDERR_OUTOFMEMORY;
     basePitch = sw * 2;
   } else {
     base = PixelAt(src, sr.left, sr.top);
@@ -209,8 +222,15 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
   }
   bool useKey = keyed && src->hasKey;
   uint16_t key = src->key;
-  stretchColumns.resize(size_t(dw));
-  for (int32_t dx = 0; dx < dw; dx++) stretchColumns[dx] = int32_t(int64_t(dx) * sw / dw);
+  // The column table is a speed-up only: without memory for it each column is computed.
+  bool table = true;
+  try {
+    stretchColumns.resize(size_t(dw));
+  } catch (const std::bad_alloc&) {
+    table = false;
+  }
+  if (table)
+    for (int32_t dx = 0; dx < dw; dx++) stretchColumns[dx] = int32_t(int64_t(dx) * sw / dw);
   const int32_t* cols = stretchColumns.data();
   for (int32_t dy = 0; dy < dh; dy++) {
     int32_t syOff = int32_t(int64_t(dy) * sh / dh);
@@ -218,7 +238,7 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
         reinterpret_cast<const uint8_t*>(base) + int64_t(syOff) * basePitch);
     uint16_t* drow = PixelAt(dst, dr.left, dr.top + dy);
     for (int32_t dx = 0; dx < dw; dx++) {
-      uint16_t p = srow[cols[dx]];
+      uint16_t p = srow[table ? cols[dx] : int32_t(int64_t(dx) * sw / dw)];
       if (!useKey || p != key) drow[dx] = p;
     }
   }
