@@ -3,6 +3,7 @@
 // the same conversion SetPixel and the key colours use.
 #include "platform/raster.h"
 
+#include <new>
 #include <vector>
 
 namespace plat {
@@ -80,7 +81,11 @@ int32_t StretchBlt(Dc* dc, int32_t x, int32_t y, int32_t w, int32_t h, const Dc*
   const uint16_t* base = from->pixels;
   int64_t pitch = from->pitch / 2;
   if (from == dc->surface) {
-    copy.assign(from->pixels, from->pixels + size_t(pitch) * from->height);
+    try {
+      copy.assign(from->pixels, from->pixels + size_t(pitch) * from->height);
+    } catch (const std::bad_alloc&) {
+      return 0;  // no memory for the copy: nothing drawn
+    }
     base = copy.data();
   }
   return Stretch(dc->surface, x, y, w, h, sx, sy, sw, sh,

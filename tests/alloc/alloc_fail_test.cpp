@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "draw/objects.h"
 #include "draw/screen.h"
 #include "game/game.h"
 #include "platform/input.h"
@@ -158,6 +159,34 @@ TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
     EXPECT_GT(starved.refused, 0u);
     EXPECT_EQ(starved.hashes.size(), size_t(kFrames));
   }
+}
+
+// A picture load that cannot allocate fails with its own box; the program runs on and the
+// same load succeeds once memory is there again.
+TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(KO_BUILD_DIR) != 0) _exit(3);
+    plat::SetWindowProc(koSystem::WindowProc);
+    koSystem::InitState();
+    koSystem::windowWidth = 800;
+    koSystem::windowHeight = 600;
+    koSystem::mainWindow = plat::CreateMainWindow(GameTitle, 800, 600, 0);
+    GameSetup();
+    plat::UseNoticeSink(true);
+    plat::ClearNotices();
+    failAbove = 1024;
+    int32_t starved = koDraw::LoadObject("BMP\\princess.bmp", 2);
+    failAbove = 0;
+    const auto& n = plat::Notices();
+    bool boxed = n.size() == 1 && n[0].text == "koDraw::LoadObject : BMPファイルを読み込めません";
+    int32_t fed = koDraw::LoadObject("BMP\\princess.bmp", 2);
+    _exit(starved == 0 && boxed && fed > 0 ? 0 : 7);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the load aborted";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
