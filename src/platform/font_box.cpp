@@ -143,7 +143,7 @@ static int32_t DrawTextOrThrow(Dc* dc, const char* text, int32_t len, Rect* rect
     return height;
   }
   Surface* s = dc->surface;
-  if (!s || !s->pixels || s->lost) return 0;
+  if (!s || !Pixels(s) || s->lost) return 0;
   Rect clip{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, s->width),
             std::min(rect->bottom, s->height)};
   for (size_t li = 0; li < lines.size(); ++li) {

@@ -139,7 +139,7 @@ static bool BuildRuns(const Surface* src, KeyRuns* runs) try {
   const uint16_t key = src->key;
   for (int32_t y = 0; y < src->height; y++) {
     runs->rowStart[y] = uint32_t(runs->spans.size());
-    const uint16_t* s = RowAt(src->pixels, src->pitch, y);
+    const uint16_t* s = RowAt(Pixels(src), src->pitch, y);
     int32_t x = 0, w = src->width;
     while (x < w) {
       while (x < w && s[x] == key) x++;
@@ -236,34 +236,34 @@ void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t
   KeyRuns* runs = src->runs;
   if (!runs) runs = src->runs = new (std::nothrow) KeyRuns;
   // Without memory for the table the plain keyed copy gives the same pixels.
-  if (!runs || (runs->buildFailed && runs->seenWrites == src->writes && runs->seenKey == src->key)) {
-    KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h, src->key);
+  if (!runs || (runs->buildFailed && runs->seenWrites == WriteCount(src) && runs->seenKey == src->key)) {
+    KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h, src->key);
     return;
   }
-  if (src->busy > 0) {
+  if (IsBusy(src)) {
     runs->seen = false;
-    KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h, src->key);
+    KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h, src->key);
     return;
   }
-  if (!(runs->valid && runs->writes == src->writes && runs->key == src->key)) {
-    if (!(runs->seen && runs->seenWrites == src->writes && runs->seenKey == src->key)) {
+  if (!(runs->valid && runs->writes == WriteCount(src) && runs->key == src->key)) {
+    if (!(runs->seen && runs->seenWrites == WriteCount(src) && runs->seenKey == src->key)) {
       runs->seen = true;
       runs->buildFailed = false;
-      runs->seenWrites = src->writes;
+      runs->seenWrites = WriteCount(src);
       runs->seenKey = src->key;
-      KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h,
+      KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h,
               src->key);
       return;
     }
     runs->buildFailed = !BuildRuns(src, runs);
     if (runs->buildFailed) {
       runs->valid = false;
-      KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h,
+      KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h,
               src->key);
       return;
     }
     runs->valid = true;
-    runs->writes = src->writes;
+    runs->writes = WriteCount(src);
     runs->key = src->key;
   }
   SpanRows(dst, dstPitch, src, runs, sx, sy, w, h);

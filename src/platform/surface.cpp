@@ -98,6 +98,18 @@ void ReleaseSurface(Surface* s) {
   delete s;
 }
 
+const uint16_t* Pixels(const Surface* s) { return s ? s->pixels : nullptr; }
+
+uint16_t* WritePixels(Surface* s) {
+  if (!s) return nullptr;
+  s->writes++;
+  return s->pixels;
+}
+
+uint32_t WriteCount(const Surface* s) { return s ? s->writes : 0; }
+
+bool IsBusy(const Surface* s) { return s && s->busy > 0; }
+
 int32_t Lock(Surface* s, uint16_t** memory, int32_t* pitch) {
   if (!s || !memory || !pitch) return DDERR_INVALIDPARAMS;
   if (s->lost) return DDERR_SURFACELOST;
@@ -140,8 +152,13 @@ static RectCheck CheckRect(int64_t l, int64_t t, int64_t r, int64_t b, const Sur
   return kRectDraw;
 }
 
-static uint16_t* PixelAt(Surface* s, int32_t x, int32_t y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+// The pixel for reading, and the pixel for writing (which counts the write).
+static const uint16_t* PixelAt(const Surface* s, int32_t x, int32_t y) {
+  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(Pixels(s)) +
+                                           int64_t(y) * s->pitch) + x;
+}
+static uint16_t* WritableAt(Surface* s, int32_t x, int32_t y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(WritePixels(s)) +
                                      int64_t(y) * s->pitch) + x;
 }
 
@@ -171,7 +188,7 @@ int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& sr
 
   // A keyed blit from a surface that has no key copies every pixel.
   bool useKey = keyed && src->hasKey;
-  uint16_t* d = PixelAt(dst, x, y);
+  uint16_t* d = WritableAt(dst, x, y);
   if (dst == src) {
     const uint16_t* copy = CopyOut(src, sr.left, sr.top, int32_t(w), int32_t(h));
     if (!copy) return DDERR_OUTOFMEMORY;
@@ -184,7 +201,6 @@ int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& sr
   } else {
     CopyRows(d, dst->pitch, PixelAt(src, sr.left, sr.top), src->pitch, int32_t(w), int32_t(h));
   }
-  dst->writes++;
   return DD_OK;
 }
 
@@ -195,8 +211,7 @@ int32_t BltFill(Surface* dst, const Rect* rect, uint16_t value) {
   RectCheck c = CheckRect(r.left, r.top, r.right, r.bottom, dst);
   if (c == kRectBad) return DDERR_INVALIDRECT;
   if (c == kRectEmpty) return DD_OK;
-  FillRows(PixelAt(dst, r.left, r.top), dst->pitch, r.right - r.left, r.bottom - r.top, value);
-  dst->writes++;
+  FillRows(WritableAt(dst, r.left, r.top), dst->pitch, r.right - r.left, r.bottom - r.top, value);
   return DD_OK;
 }
 
@@ -236,13 +251,12 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
     int32_t syOff = int32_t(int64_t(dy) * sh / dh);
     const uint16_t* srow = reinterpret_cast<const uint16_t*>(
         reinterpret_cast<const uint8_t*>(base) + int64_t(syOff) * basePitch);
-    uint16_t* drow = PixelAt(dst, dr.left, dr.top + dy);
+    uint16_t* drow = WritableAt(dst, dr.left, dr.top + dy);
     for (int32_t dx = 0; dx < dw; dx++) {
       uint16_t p = srow[table ? cols[dx] : int32_t(int64_t(dx) * sw / dw)];
       if (!useKey || p != key) drow[dx] = p;
     }
   }
-  dst->writes++;
   return DD_OK;
 }
 
@@ -251,8 +265,7 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
 bool IsLost(const Surface* s) { return s && s->lost; }
 
 static void ClearSurface(Surface* s) {
-  std::memset(s->pixels, 0, size_t(s->pitch) * s->height);
-  s->writes++;
+  std::memset(WritePixels(s), 0, size_t(s->pitch) * s->height);
 }
 
 int32_t Restore(Surface* s) {
