@@ -9,7 +9,6 @@
 #include <ctime>
 #include <string>
 
-#include "platform/codepage.h"
 #include "platform/notices.h"
 #include "platform/window.h"
 #include "system/errors.h"
@@ -59,30 +58,6 @@ static void runGameFrame() {
   GameFrame();
   ++gameFramesRun;
   if (runOptions.frames > 0 && gameFramesRun == runOptions.frames) Shutdown();
-}
-
-static std::string quoteArgument(const char* arg) {
-  std::string out;
-  bool quote = !*arg || std::strpbrk(arg, " \t") != nullptr;
-  if (quote) out += '"';
-  for (const char* p = arg; *p; ++p) {
-    if (*p == '"') out += '\\';
-    out += *p;
-  }
-  if (quote) out += '"';
-  return out;
-}
-
-void SetCommandLineFromArgs(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += quoteArgument(argv[i] ? argv[i] : "");
-    // Nothing past the buffer's 255 bytes is kept; a CP932 character takes at most as many
-    // bytes as its UTF-8 form, so this much UTF-8 always fills it.
-    if (line.size() > 1024) break;
-  }
-  SetCommandLine(plat::Utf8ToCp932Lossy(line.c_str()).c_str());
 }
 
 static const char* programName(const char* argv0) {

@@ -7,9 +7,5 @@ namespace koSystem {
 // Returns the exit status: 0, 2 for a bad switch or key script, 3 when an asked-for output
 // (--capture, --state, --record) could not be written.
 int RunMain(int argc, char** argv);
-// commandLine from the arguments after the program name: joined by one blank, an argument
-// with a blank or a tab (or an empty one) in double quotes, '"' written as \", converted to
-// CP932 ('?' for a character it lacks) and cut at 255 bytes.
-void SetCommandLineFromArgs(int argc, char** argv);
 
 }  // namespace koSystem

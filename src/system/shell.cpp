@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "draw/blit.h"
 #include "draw/fx_curtain.h"
@@ -93,6 +94,30 @@ void SetCommandLine(const char* text) {
   }
   if (n) std::memcpy(commandLine, text, n);
   commandLine[n] = '\0';
+}
+
+static std::string quoteArgument(const char* arg) {
+  std::string out;
+  bool quote = !*arg || std::strpbrk(arg, " \t") != nullptr;
+  if (quote) out += '"';
+  for (const char* p = arg; *p; ++p) {
+    if (*p == '"') out += '\\';
+    out += *p;
+  }
+  if (quote) out += '"';
+  return out;
+}
+
+void SetCommandLineFromArgs(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += quoteArgument(argv[i] ? argv[i] : "");
+    // Nothing past the buffer's 255 bytes is kept; a CP932 character takes at most as many
+    // bytes as its UTF-8 form, so this much UTF-8 always fills it.
+    if (line.size() > 1024) break;
+  }
+  SetCommandLine(plat::Utf8ToCp932Lossy(line.c_str()).c_str());
 }
 
 void ResetFrameClock() {

@@ -33,6 +33,10 @@ void EnableIme(int32_t flag);
 const char* GetCommandLine();
 // Copies a command line (CP932) into commandLine, cut at 255 bytes on a character boundary.
 void SetCommandLine(const char* text);
+// commandLine from the arguments after the program name: joined by one blank, an argument
+// with a blank or a tab (or an empty one) in double quotes, '"' written as \", converted from
+// UTF-8 to CP932 ('?' for a character it lacks) and cut like SetCommandLine.
+void SetCommandLineFromArgs(int argc, char** argv);
 // frameTime = 0, lastFrameTick = now: time spent away from the loop is not one long frame.
 void ResetFrameClock();
 // frameTime from the clock, as the frame pass's first step does.
