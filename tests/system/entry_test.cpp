@@ -250,3 +250,57 @@ TEST_F(EntryRun, NoWindowIsSaidWithTheReasonAndTheWayOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The event lines of a recording: its comments dropped.
+std::string eventLines(const std::string& text) {
+  std::stringstream in(text), out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string frame, key, act;
+    if (!(fields >> frame) || frame[0] == '#') continue;
+    fields >> key >> act;
+    out << frame << " " << key << " " << act << "\n";
+  }
+  return out.str();
+}
+
+TEST_F(EntryRun, RecordingAKeyScriptRunGivesItsEventsBack) {
+  const std::string keys =
+      "\xEF\xBB\xBF# walk, swing, call\r\n1   Right down\r\n40\tRight up\n40 C down\n41 C up\n"
+      "41 V down\n41 V up\n\n90 Down down\n90 1 down\n91 1 up\n120 Down up\n";
+  write("walk.keys", keys);
+  Outcome r = run("--headless --no-wait --seed 5 --frames 150 --keys walk.keys --record rec.keys "
+                  "--state played.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string rec = read("rec.keys");
+  EXPECT_EQ(eventLines(rec),
+            "1 Right down\n40 Right up\n40 C down\n41 C up\n41 V down\n41 V up\n90 Down down\n"
+            "90 1 down\n91 1 up\n120 Down up\n")
+      << rec;
+  EXPECT_EQ(rec.rfind("# seed 5; replay with: ", 0), 0u) << rec;
+  EXPECT_NE(rec.find(" --seed 5 --keys rec.keys --frames N"), std::string::npos) << rec;
+  EXPECT_EQ(rec.substr(rec.size() - 13), "# 150 frames\n") << rec;
+  Outcome again = run("--headless --no-wait --seed 5 --frames 150 --keys rec.keys --state replayed.json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read("replayed.json"), read("played.json"));
+  EXPECT_NE(read("played.json").find("\"frame\": 150"), std::string::npos);
+
+  // A run that Escape ends: the Escape no frame saw stays a comment, so the recording
+  // replays with the frame count it names.
+  write("leave.keys", "1 Right down\n30 Right up\n31 Escape down\n");
+  r = run("--headless --no-wait --seed 6 --frames 1000 --keys leave.keys --record rec2.keys "
+          "--state played2.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  rec = read("rec2.keys");
+  EXPECT_NE(rec.find("\n1 Right down\n30 Right up\n# not seen by a frame: 31 Escape down\n# 30 frames\n"),
+            std::string::npos)
+      << rec;
+  again = run("--headless --no-wait --seed 6 --frames 30 --keys rec2.keys --state replayed2.json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read("replayed2.json"), read("played2.json"));
+}
+
+}  // namespace
