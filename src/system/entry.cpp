@@ -3,6 +3,7 @@
 // the end-of-run outputs, all behind the one run hook.
 #include "system/entry.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,7 @@
 #include "system/winproc.h"
 
 #ifndef KO_VERSION
-#define KO_VERSION "0"
+#error "KO_VERSION is the CMake project's version, given by the build"
 #endif
 
 namespace koSystem {
@@ -70,12 +71,17 @@ int RunMain(int argc, char** argv) {
   InitState();
   if (!ParseOptions(argc, argv)) return 2;
   const char* program = programName(argc > 0 ? argv[0] : nullptr);
-  if (runOptions.help) {
-    PrintHelp(stdout, program);
-    return 0;
-  }
-  if (runOptions.version) {
-    std::printf("%s %s\n", program, KO_VERSION);
+  if (runOptions.help || runOptions.version) {
+    if (runOptions.help)
+      PrintHelp(stdout, program);
+    else
+      std::printf("%s %s\n", program, KO_VERSION);
+    // Asked-for text that does not arrive (a full disk) is an output not written.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write standard output: %s\n",
+                   runOptions.help ? "--help" : "--version", std::strerror(errno));
+      return 3;
+    }
     return 0;
   }
   if (runOptions.headless) {

@@ -178,6 +178,15 @@ TEST_F(EntryRun, SwitchesHelpVersionAndOtherArguments) {
     expectLine(c, run((runs ? std::string(kRun) + " " : std::string()) + c.args, c.env, c.program));
   }
   EXPECT_EQ(run("--version").out, "belmoko 1.0.0\n");
+  // Text that cannot be put out is an output not written.
+  for (const char* sw : {"--help", "--version"}) {
+    std::string cmd = "'" + std::string(KO_BUILD_DIR) + "/belmoko' " + sw + " >/dev/full 2>'" + dir + "/err'";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << sw;
+    EXPECT_NE(read("err").find(std::string(sw) + ": cannot write standard output: No space left on device"),
+              std::string::npos)
+        << read("err");
+  }
 }
 
 // The lock file's name as the program makes it: the title in UTF-8 and ":KoMutex", with the
