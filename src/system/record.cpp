@@ -23,13 +23,29 @@ static int writeError = 0;       // errno of the first failed write, 0 while all
 static uint8_t keyDown[256];
 
 // A word for a shell command: left bare when it holds only safe characters, else in single
-// quotes, so that the replay command can be pasted as it is.
+// quotes, so that the replay command can be pasted as it is; control bytes (a line end would
+// break the comment line) are written $'\xNN'.
 static std::string shellWord(const char* text) {
   std::string s = text ? text : "";
-  bool bare = !s.empty();
-  for (unsigned char c : s)
+  bool bare = !s.empty(), control = false;
+  for (unsigned char c : s) {
     if (!(std::isalnum(c) || std::strchr("_@%+=:,./-", c))) bare = false;
+    if (c < 0x20 || c == 0x7F) control = true;
+  }
   if (bare) return s;
+  if (control) {
+    std::string q = "$'";
+    for (unsigned char c : s) {
+      char hex[8];
+      if (c < 0x20 || c == 0x7F || c == '\'' || c == '\\') {
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        q += hex;
+      } else {
+        q += static_cast<char>(c);
+      }
+    }
+    return q + "'";
+  }
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";

@@ -90,6 +90,14 @@ TEST_F(Recorder, ReplayCommandQuotesWhatTheShellWouldSplit) {
   EXPECT_EQ(first, "# seed 1; replay with: '/opt/my games/belmoko' --headless --no-wait --seed 1 --keys '" +
                        dir + "/my run'\\''s.keys' --frames N (N from the last line)");
   unlink(odd.c_str());
+  // A line end in a name must not break the comment line.
+  std::string nl = dir + "/two\nlines.keys";
+  ASSERT_EQ(StartRecording(nl.c_str(), "belmoko", 1), 1);
+  StopRecording();
+  std::string text = readAll(nl);
+  EXPECT_NE(text.find(" --keys $'" + dir + "/two\\x0Alines.keys' --frames N"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.find('\n') + 1), "# 0 frames\n");
+  unlink(nl.c_str());
 }
 
 TEST_F(Recorder, AFileThatCannotBeWrittenIsSaid) {
