@@ -188,11 +188,8 @@ inline uint32_t Div360(uint64_t n) { return static_cast<uint32_t>((n * 11930465u
 // the tiles the quotients that land inside the source form one interval (MapCoord is monotone
 // in k there), so [a, b) holds only such pixels and needs no test; the tiles' wrap can leave
 // holes (a tiled rectangle reaching outside its surface), which `holes` tests for.
-//
-// Kept out of line with its loop on a 64-byte boundary: where the linker happens to put an
-// inlined copy changed its speed by half.
 template <bool holes>
-[[gnu::noinline, gnu::optimize("align-loops=64")]] void RotateSpan(
+[[gnu::noinline]] void RotateSpan(
     const Span& sp, int64_t row, int64_t a, int64_t b, int64_t Urow, int64_t Vrow, int64_t C,
     int64_t S, int64_t kuMin, int64_t kvMin) {
   const uint16_t* const src = sp.srcBase;  // locals: the stores would make members reload
@@ -204,13 +201,20 @@ template <bool holes>
     uint64_t nu = static_cast<uint64_t>(U + (U < 0 ? 359 : 0) - kuMin * 360);
     uint64_t nv = static_cast<uint64_t>(V + (V < 0 ? 359 : 0) - kvMin * 360);
     const uint64_t c = static_cast<uint64_t>(C), s = static_cast<uint64_t>(S);
-    for (; X < end; ++X, nu += c, nv += s) {
-      const int32_t u = mapU[Div360(nu)], v = mapV[Div360(nv)];
-      if (holes && (u | v) < 0) continue;
+    auto pixel = [&](int64_t at, uint64_t n, uint64_t m) {
+      const int32_t u = mapU[Div360(n)], v = mapV[Div360(m)];
+      if (holes && (u | v) < 0) return;
       // Both are offsets inside the source here, so their sum is one as well.
       const uint16_t p = src[static_cast<uint32_t>(u) + static_cast<uint32_t>(v)];
-      if (p) dst[row + X] = p;
+      if (p) dst[row + at] = p;
+    };
+    for (; X + 3 < end; X += 4, nu += 4 * c, nv += 4 * s) {  // four at a time: less upkeep
+      pixel(X, nu, nv);
+      pixel(X + 1, nu + c, nv + s);
+      pixel(X + 2, nu + 2 * c, nv + 2 * s);
+      pixel(X + 3, nu + 3 * c, nv + 3 * s);
     }
+    for (; X < end; ++X, nu += c, nv += s) pixel(X, nu, nv);
   }
 }
 
