@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+// The 32-byte helpers below are always inlined into functions built for AVX2, so no call
+// ever passes such a vector; the warning about their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace koDraw::fx {
 
 typedef uint16_t V16 __attribute__((vector_size(16)));    // 8 pixels: SSE2, every x86-64
