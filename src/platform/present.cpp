@@ -169,7 +169,8 @@ void PresentFrame(const Surface* frame, bool waitVBlank) {
 }
 
 bool SetDisplayMode(int32_t w, int32_t h, int32_t bits) {
-  if (bits != 16) return false;
+  // No mode has a size that no surface could have.
+  if (bits != 16 || !SurfaceSizeOk(w, h)) return false;
   SDL_Window* window = SdlWindow();
   if (window && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     return false;

@@ -57,11 +57,17 @@ uint32_t PixelToColor(uint16_t p, PixelLayout layout) {
 
 // ---- creation and locks
 
+static int32_t PitchFor(int32_t w) { return (w * 2 + 3) & ~3; }  // DIB rows: 4-byte steps
+
+bool SurfaceSizeOk(int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+  return int64_t(PitchFor(w)) * h <= kMaxBytes;
+}
+
 Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps) {
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
-  int32_t pitch = (w * 2 + 3) & ~3;  // rows start on four-byte boundaries, as DIB rows do
+  if (!SurfaceSizeOk(w, h)) return nullptr;
+  int32_t pitch = PitchFor(w);
   int64_t bytes = int64_t(pitch) * h;
-  if (bytes > kMaxBytes) return nullptr;
   // Rows of cache-line-aligned memory copy faster; zeroed: callers must not rely on it,
   // but tests and sanitizers stay repeatable.
   size_t size = (size_t(bytes) + 63) & ~size_t(63);

@@ -47,8 +47,10 @@ PixelLayout DisplayLayout();
 // Channel masks of a layout (565: F800/07E0/001F, 555: 7C00/03E0/001F).
 void LayoutMasks(PixelLayout layout, uint32_t* r, uint32_t* g, uint32_t* b);
 
+// Whether a w x h surface may be asked for: both sides positive and within the size limits.
+bool SurfaceSizeOk(int32_t w, int32_t h);
 // A surface of exactly w x h pixels in the current layout; nullptr when the size is
-// not positive or too large to allocate.
+// refused by SurfaceSizeOk or the memory cannot be had.
 Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps);
 void ReleaseSurface(Surface* s);
 
