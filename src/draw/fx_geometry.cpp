@@ -346,13 +346,17 @@ void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t obje
       start = e + 1;
     }
   }
+  // The phase is shared by every caller: a step that gives no finite phase is not taken,
+  // or one bad speed would leave every later drum without a picture.
+  float next = direction == 0 ? rollPhase - koSystem::frameTime * speed
+                              : rollPhase + koSystem::frameTime * speed;
+  if (!std::isfinite(next)) return;
   if (direction == 0) {
-    rollPhase -= koSystem::frameTime * speed;
-    if (rollPhase < 0) rollPhase += H;
+    if (next < 0) next += H;
   } else {
-    rollPhase += koSystem::frameTime * speed;
-    if (rollPhase >= H) rollPhase -= H;
+    if (next >= H) next -= H;
   }
+  rollPhase = next;
 }
 
 int32_t RippleBlit(int32_t x, int32_t y, int32_t amplitude, int32_t frequency, int32_t step,
@@ -437,7 +441,7 @@ int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, 
   for (int64_t Y = 0; Y < r.y1; ++Y) {
     if (Y >= r.y0 && r.x0 < r.x1) {
       int64_t U = r.U0 - Y * r.S + r.x0 * r.C, V = r.V0 + Y * r.C + r.x0 * r.S;
-      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch + r.dL;
+      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch;  // indexed by dL + X: dL may be < 0
       for (int64_t X = r.x0; X < r.x1; ++X, U += r.C, V += r.S) {
         int64_t u = MapCoord(Kind::ZoomTile, U / 360, r.offX, zoomX, r.sw, left, sp.srcWidth, 1);
         int64_t v = MapCoord(Kind::ZoomTile, V / 360, r.offY, zoomY, r.sh, top, sp.srcHeight,
@@ -446,7 +450,7 @@ int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, 
         uint16_t s = sp.srcBase[u + v];
         if (!s) continue;
         const uint8_t* c = fx::Comp(s);
-        d[X] = recolour[0][c[0]] | recolour[1][c[1]] | recolour[2][c[2]];
+        d[r.dL + X] = recolour[0][c[0]] | recolour[1][c[1]] | recolour[2][c[2]];
       }
     }
     zoomX += zoomStepX;

@@ -150,7 +150,7 @@ static void waitForRefresh() {
 }
 
 void PresentFrame(const Surface* frame, bool waitVBlank) {
-  if (!renderer || !frame || !frame->pixels) return;
+  if (!renderer || !frame || !Pixels(frame)) return;
   if (frame->width != frameW || frame->height != frameH) return;
   if (textureStale || frame->layout != textureLayout || !texture) {
     if (!createTexture(frame->layout)) return;
@@ -159,7 +159,7 @@ void PresentFrame(const Surface* frame, bool waitVBlank) {
     SDL_RenderSetVSync(renderer, 0);
     vsyncOn = false;
   }
-  SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+  SDL_UpdateTexture(texture, nullptr, Pixels(frame), frame->pitch);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
