@@ -136,8 +136,8 @@ constexpr int32_t kMapSize = 1 << 14;
 int32_t mapU[kMapSize], mapV[kMapSize];
 
 // Quotient range over the drawn rectangle of base + X * incX + Y * incY (linear, so the
-// extremes lie at the corners); false when a value there leaves 32 bits.
-bool QuotientRange(int64_t base, int64_t incX, int64_t incY, const Rotation& r, int64_t* kMin,
+// extremes lie at the corners).
+void QuotientRange(int64_t base, int64_t incX, int64_t incY, const Rotation& r, int64_t* kMin,
                    int64_t* kMax) {
   int64_t xs[2] = {r.x0, r.x1 - 1}, ys[2] = {r.y0, r.y1 - 1};
   int64_t lo = INT64_MAX, hi = INT64_MIN;
@@ -147,7 +147,6 @@ bool QuotientRange(int64_t base, int64_t incX, int64_t incY, const Rotation& r, 
       lo = std::min(lo, v), hi = std::max(hi, v);
     }
   *kMin = lo / 360, *kMax = hi / 360;
-  return lo > INT32_MIN && hi < INT32_MAX;
 }
 
 // Fills map[k - kMin] with MapCoord of every quotient k and reports the range of those that
@@ -238,10 +237,9 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
   StartWalk(&r);
   if (r.x0 < r.x1 && r.y0 < r.y1) {
     int64_t kuMin, kuMax, kvMin, kvMax, uLo, uHi, vLo, vHi;
-    const bool fits = QuotientRange(r.U0, r.C, -r.S, r, &kuMin, &kuMax) &
-                      QuotientRange(r.V0, r.S, r.C, r, &kvMin, &kvMax);
+    QuotientRange(r.U0, r.C, -r.S, r, &kuMin, &kuMax);
+    QuotientRange(r.V0, r.S, r.C, r, &kvMin, &kvMax);
     const bool tables =
-        fits &&
         BuildMap(mapU, kuMin, kuMax, kind, r.offX, zoom, r.sw, left, sp.srcWidth, 1, &uLo,
                  &uHi) &&
         BuildMap(mapV, kvMin, kvMax, kind, r.offY, zoom, r.sh, top, sp.srcHeight, sp.srcPitch,
