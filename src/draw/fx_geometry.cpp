@@ -331,16 +331,28 @@ void JitterBlit(int32_t x, int32_t y, int32_t amplitude, int32_t object, int32_t
 
 void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t object, int32_t left,
               int32_t top, int32_t right, int32_t bottom) {
-  const int32_t H = bottom - top;
+  const int64_t H = static_cast<int64_t>(bottom) - top;
   // A drum of one row has no circumference (the rule would divide by H - 1 = 0).
   if (H > 1) {
-    int64_t start = 0;
-    for (int32_t i = 0; i < H; ++i) {
+    auto lastRow = [&](int64_t i) {
       float turned = static_cast<float>(i) + rollPhase;
-      double c = std::cos(kTwoPi * turned / (H - 1));
-      int64_t e = static_cast<int64_t>(c * (H / 2) + H / 2);
-      for (int64_t r = start; r <= e; ++r)
-        DrawSolid(x, static_cast<int32_t>(y + r), object, left, top + i, right, top + i + 1);
+      double c = std::cos(kTwoPi * turned / static_cast<double>(H - 1));
+      return static_cast<int64_t>(c * static_cast<double>(H / 2) + static_cast<double>(H / 2));
+    };
+    // Only source rows inside the object and destination rows inside clipRect can draw
+    // (the blit refuses or clips away the rest), so a huge rectangle costs no more than the
+    // object's rows; each row starts where the previous row's stretch ended.
+    const plat::Surface* s = ObjectSurface(object);
+    const int64_t i0 = std::max<int64_t>(0, -static_cast<int64_t>(top));
+    const int64_t i1 = std::min<int64_t>(H, (s ? s->height : 0) - static_cast<int64_t>(top));
+    const int64_t rLo = static_cast<int64_t>(clipRect.top) - y;
+    const int64_t rHi = static_cast<int64_t>(clipRect.bottom) - y;
+    int64_t start = i0 > 0 && i0 < i1 ? lastRow(i0 - 1) + 1 : 0;
+    for (int64_t i = i0; i < i1; ++i) {
+      int64_t e = lastRow(i);
+      const int32_t row = static_cast<int32_t>(top + i);
+      for (int64_t r = std::max(start, rLo); r <= e && r < rHi; ++r)
+        DrawSolid(x, static_cast<int32_t>(y + r), object, left, row, right, row + 1);
       start = e + 1;
     }
   }
