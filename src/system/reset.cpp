@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "system/entry.h"
 #include "system/errors.h"
 #include "system/options.h"
 #include "system/pacing.h"
+#include "system/record.h"
 #include "system/shell.h"
 #include "system/utils.h"
 #include "system/winproc.h"
@@ -35,7 +37,7 @@ static void resetShell() {
   prevMouseX = prevMouseY = 0;
   mouseDeltaX = mouseDeltaY = 0;
   SetSceneFrame(nullptr);
-  SetBeforeFrameHook(nullptr);
+  SetRunHook(nullptr);
 }
 
 static void resetWindowProcedure() {
@@ -66,7 +68,8 @@ void ResetSystemModule() {
   errorRaised = 0;
   shutdownDone = 0;
   ResetOptions();
-  ResetKeyScriptFeed();
+  ResetEntry();
+  ResetRecording();
   std::memset(exeFolder, 0, sizeof exeFolder);
   std::memset(saveFolder, 0, sizeof saveFolder);
   std::memset(saveFolderLeaf, 0, sizeof saveFolderLeaf);

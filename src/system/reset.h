@@ -4,8 +4,8 @@
 namespace koSystem {
 
 // Every shell, pacing, window-procedure, error, option and utility variable back to the value
-// the process starts with (60 frames per second, timer pacing), scene hooks and key script
-// dropped. Input (input/reset.h) and the platform (platform/reset.h) have their own.
+// the process starts with (60 frames per second, timer pacing); scene hooks, key script and
+// an unfinished recording dropped. Input (input/reset.h) and the platform (platform/reset.h) have their own.
 void ResetSystemModule();
 
 }  // namespace koSystem

@@ -36,7 +36,7 @@ TEST(SystemReset, StartValuesComeBackAndNothingRegisteredRuns) {
   SetCommandLine("--frames 3");
   sceneFrames = 0;
   SetSceneFrame([] { ++sceneFrames; });
-  SetBeforeFrameHook([]() -> int32_t { return 1; });
+  SetRunHook([](int32_t) -> int32_t { return 1; });
   screenOption = -1;
   AddIntOption("--screen", &screenOption);
   runOptions.frames = 9;
