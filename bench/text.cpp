@@ -1,5 +1,6 @@
 // One-shot text with a warm glyph cache next to rendering the same glyphs straight with
 // FreeType every time (load, render, copy into the back buffer).
+#include "machine_info.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -52,7 +53,7 @@ void FreeTypeStraight() {
     int x0 = pen + face->glyph->bitmap_left, y0 = base - face->glyph->bitmap_top;
     for (unsigned y = 0; y < bm.rows; ++y) {
       const uint8_t* row = bm.buffer + y * bm.pitch;
-      uint16_t* dst = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + (y0 + y) * s->pitch) + x0;
+      uint16_t* dst = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(s)) + (y0 + y) * s->pitch) + x0;
       for (unsigned x = 0; x < bm.width; ++x)
         if ((row[x >> 3] >> (7 - (x & 7))) & 1) dst[x] = white;
     }
@@ -63,6 +64,7 @@ void FreeTypeStraight() {
 }  // namespace
 
 int main() {
+  PrintMachineInfo();
   koDraw::screenWidth = 800;
   koDraw::screenHeight = 600;
   koDraw::backBuffer = plat::CreateSurface(800, 600, 0);

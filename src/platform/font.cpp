@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <new>
 #include <unordered_map>
 
 #include "platform/font_glyph.h"
@@ -70,7 +71,8 @@ Font* Resolve(const LogFont& lf) {
   FaceMetrics m;
   if (!GetFaceMetrics(choice.file, choice.index, &m)) return nullptr;
 
-  auto* f = new Font;
+  auto* f = new (std::nothrow) Font;
+  if (!f) return nullptr;
   f->logFont = lf;
   f->decodeCharSet = cs;
   int32_t h = lf.height == 0 ? kDefaultCellHeight : lf.height;
@@ -79,7 +81,8 @@ Font* Resolve(const LogFont& lf) {
     f->ppem = RoundDiv(static_cast<int64_t>(h) * m.unitsPerEm, winTotal);
     if (f->ppem < 1) f->ppem = 1;
     f->ascent = RoundDiv(static_cast<int64_t>(m.winAscent) * f->ppem, m.unitsPerEm);
-    f->cellHeight = h;
+    // No surface is taller than this; a larger cell would only overflow the sums below it.
+    f->cellHeight = std::min(h, kMaxCellHeight);
   } else {
     f->ppem = h == INT32_MIN ? INT32_MAX : -h;
     if (f->ppem > 4096) f->ppem = 4096;  // beyond any surface; keeps the rasteriser sane
@@ -107,7 +110,12 @@ Font* Resolve(const LogFont& lf) {
   snprintf(facts.family, sizeof facts.family, "%s", choice.family);
   snprintf(facts.file, sizeof facts.file, "%s", choice.file);
   facts.italicSynth = italicSynth;
-  factsOf[f] = facts;
+  try {
+    factsOf[f] = facts;
+  } catch (const std::bad_alloc&) {
+    delete f;  // the strike stays cached for the next attempt
+    return nullptr;
+  }
   return f;
 }
 
@@ -120,9 +128,19 @@ Font* CreateFontIndirect(const LogFont& lf) {
   if (it != fonts.end()) {
     f = it->second;
   } else {
-    f = Resolve(lf);
-    if (!f) return nullptr;
-    fonts[key] = f;
+    // Out of memory anywhere in the choice or the cache means no font: the caller's text
+    // is not drawn, as with a face that cannot be found.
+    try {
+      f = Resolve(lf);
+      if (!f) return nullptr;
+      fonts[key] = f;
+    } catch (const std::bad_alloc&) {
+      if (f) {
+        factsOf.erase(f);
+        delete f;
+      }
+      return nullptr;
+    }
   }
   ++f->refs;
   return f;

@@ -281,7 +281,7 @@ static bool presentWithRenderer(const Surface* frame) {
   if (textureStale || frame->layout != textureLayout || !texture) {
     if (!createTexture(frame->layout)) return false;
   }
-  SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+  SDL_UpdateTexture(texture, nullptr, Pixels(frame), frame->pitch);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_Rect dst = {placement.x, placement.y, placement.w, placement.h};
@@ -320,7 +320,7 @@ static bool presentToSurface(const Surface* frame) {
 }
 
 void PresentFrame(const Surface* frame, bool waitVBlank) {
-  if (path == PresentPath::None || !frame || !frame->pixels) return;
+  if (path == PresentPath::None || !frame || !Pixels(frame)) return;
   if (frame->width != frameW || frame->height != frameH) return;
   if (!waitVBlank && vsyncOn) {
     SDL_RenderSetVSync(renderer, 0);

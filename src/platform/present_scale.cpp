@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace plat {
@@ -97,7 +98,7 @@ bool ScaleFrame(const Surface& frame, const ScaleTarget& t, Viewport vp) {
   uint8_t* const base = static_cast<uint8_t*>(t.pixels);
 
   // The part of the viewport that lies on the target; 64 bits, as a caller's viewport may be huge.
-  bool drawable = frame.pixels && frame.width > 0 && frame.height > 0 && vp.w > 0 && vp.h > 0;
+  bool drawable = Pixels(&frame) && frame.width > 0 && frame.height > 0 && vp.w > 0 && vp.h > 0;
   int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   if (drawable) {
     x0 = std::max<int64_t>(vp.x, 0);
@@ -119,9 +120,14 @@ bool ScaleFrame(const Surface& frame, const ScaleTarget& t, Viewport vp) {
   const int32_t n = static_cast<int32_t>(x1 - x0);
   const bool direct = vp.w == frame.width && x0 == vp.x && n == frame.width;
   if (!direct) {
-    // Sized when the window's size changes, not per frame.
-    if (scratch.size() < static_cast<size_t>(frame.width)) scratch.resize(frame.width);
-    if (columnOf.size() != static_cast<size_t>(n)) columnOf.resize(n);
+    // Sized when the window's size changes, not per frame; without memory for them this
+    // present shows nothing new.
+    try {
+      if (scratch.size() < static_cast<size_t>(frame.width)) scratch.resize(frame.width);
+      if (columnOf.size() != static_cast<size_t>(n)) columnOf.resize(n);
+    } catch (const std::bad_alloc&) {
+      return true;
+    }
     for (int32_t i = 0; i < n; ++i) {
       columnOf[i] = static_cast<int32_t>((x0 + i - vp.x) * frame.width / vp.w);
     }
@@ -141,7 +147,7 @@ bool ScaleFrame(const Surface& frame, const ScaleTarget& t, Viewport vp) {
       std::memcpy(out, previous, static_cast<size_t>(n) * bpp);
       continue;
     }
-    const uint16_t* src = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(frame.pixels) +
+    const uint16_t* src = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(Pixels(&frame)) +
                                                             sy * frame.pitch);
     if (bpp == 4) {
       uint32_t* d = reinterpret_cast<uint32_t*>(out);

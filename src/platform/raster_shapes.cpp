@@ -34,7 +34,7 @@ namespace {
 struct Target {
   Surface* s;
   uint16_t* Row(int64_t y) const {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(WritePixels(s)) + y * s->pitch);
   }
   void Plot(int64_t x, int64_t y, uint16_t p) const {
     if (x >= 0 && y >= 0 && x < s->width && y < s->height) Row(y)[x] = p;
@@ -105,7 +105,8 @@ void ThinSegment(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1
   hi = std::min<int64_t>(hi, n - 1);
   for (int64_t i = lo; i <= hi; i++) {
     int64_t major = m0 + ms * i;
-    int64_t minor = mi0 + mis * ((2 * i * dmin + n) / (2 * n));
+    // 2 i dmin reaches 2^65 for end points at opposite ends of the int range.
+    int64_t minor = mi0 + mis * static_cast<int64_t>((2 * static_cast<__int128>(i) * dmin + n) / (2 * n));
     if (xMajor)
       t.Plot(major, minor, p);
     else
@@ -209,7 +210,6 @@ int32_t LineTo(Dc* dc, int32_t x, int32_t y) {
   PenOf(dc).Segment(dc->curX, dc->curY, x, y);
   dc->curX = x;
   dc->curY = y;
-  dc->surface->writes++;
   return 1;
 }
 
@@ -232,7 +232,6 @@ int32_t Rectangle(Dc* dc, int32_t left, int32_t top, int32_t right, int32_t bott
       for (int i = 0; i < 4; i++) pen.Segment(xs[i], ys[i], xs[i + 1], ys[i + 1]);
     }
   }
-  dc->surface->writes++;
   return 1;
 }
 
@@ -261,7 +260,6 @@ int32_t PolyBezier(Dc* dc, const Point* pts, int32_t count) {
       px = nx, py = ny;
     }
   }
-  dc->surface->writes++;
   return 1;
 }
 
@@ -303,7 +301,6 @@ int32_t Polygon(Dc* dc, const Point* pts, int32_t count) {
     const Point& b = pts[(i + 1) % count];
     pen.Segment(a.x, a.y, b.x, b.y);
   }
-  dc->surface->writes++;
   return 1;
 }
 

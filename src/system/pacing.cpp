@@ -29,8 +29,10 @@ int32_t WaitFrame() {
   uint32_t elapsed = now - frameSlotStart;
   int32_t s = static_cast<int32_t>(framePeriodMs - elapsed - 3u);
   plat::Sleep(s > 0 ? static_cast<uint32_t>(s) : 0u);
-  // The first test uses the reading from before the sleep.
+  // The first test uses the reading from before the sleep. Between reads the spin pauses
+  // until the next tick, which costs a few wake-ups per frame instead of a whole core.
   while (elapsed < framePeriodMs) {
+    plat::SpinPause();
     now = plat::timeGetTime();
     elapsed = now - frameSlotStart;
   }
@@ -63,8 +65,15 @@ int32_t IsWaitOver(int32_t number) {
 }
 
 void Delay(uint32_t ms) {
-  waitSlots[11] = plat::timeGetTime() + ms;
-  while (!(plat::timeGetTime() > waitSlots[11])) {
+  uint32_t last = plat::timeGetTime();
+  waitSlots[11] = last + ms;
+  // The time spent is summed in 64 bits from the ticks' differences, so a slot at the top of
+  // the tick range or past the wrap still ends, after ms like any other.
+  uint64_t elapsed = 0;
+  while (elapsed <= ms) {
+    uint32_t now = plat::timeGetTime();
+    elapsed += static_cast<uint32_t>(now - last);
+    last = now;
   }
   ResetFrameClock();
 }

@@ -91,7 +91,7 @@ class WindowPresent : public ::testing::TestWithParam<const char*> {
     unsetenv("KO_PRESENT");
   }
   uint16_t& Pixel(int x, int y) {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(frame->pixels) + y * frame->pitch)[x];
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(frame)) + y * frame->pitch)[x];
   }
   void Resize(int w, int h) {
     SDL_SetWindowSize(plat::SdlWindow(), w, h);

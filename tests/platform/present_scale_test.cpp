@@ -45,17 +45,27 @@ struct Target {
   }
 };
 
+// A picture drawn into px and handed over as a surface of the given layout.
 struct Frame {
-  plat::Surface s;
+  plat::Surface* surface;
   std::vector<uint16_t> px;
-  Frame(int32_t w, int32_t h, plat::PixelLayout layout) : px(size_t(w) * h, 0) {
-    s.width = w;
-    s.height = h;
-    s.pitch = w * 2;
-    s.pixels = px.data();
-    s.layout = layout;
+  int32_t w;
+  Frame(int32_t w, int32_t h, plat::PixelLayout layout) : px(size_t(w) * h, 0), w(w) {
+    plat::SetDisplayLayout(layout);
+    surface = plat::CreateSurface(w, h, plat::DDSCAPS_SYSTEMMEMORY);
+    plat::SetDisplayLayout(plat::PixelLayout::RGB565);
   }
-  uint16_t& At(int x, int y) { return px[size_t(y) * s.width + x]; }
+  ~Frame() { plat::ReleaseSurface(surface); }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+  // The surface holding px as it is now.
+  const plat::Surface& s() {
+    uint8_t* rows = reinterpret_cast<uint8_t*>(plat::WritePixels(surface));
+    for (int32_t y = 0; y < surface->height; ++y)
+      std::memcpy(rows + int64_t(y) * surface->pitch, px.data() + size_t(y) * w, size_t(w) * 2);
+    return *surface;
+  }
+  uint16_t& At(int x, int y) { return px[size_t(y) * w + x]; }
 };
 
 TEST(ScaleFrame, ColoursWidenIntoEveryWindowFormat) {
@@ -85,7 +95,7 @@ TEST(ScaleFrame, ColoursWidenIntoEveryWindowFormat) {
     Frame fr(3, 2, c.layout);
     for (uint16_t& p : fr.px) p = c.pixel;
     Target t(c.f, 3, 2);
-    ASSERT_TRUE(plat::ScaleFrame(fr.s, t.View(), {0, 0, 3, 2}));
+    ASSERT_TRUE(plat::ScaleFrame(fr.s(), t.View(), {0, 0, 3, 2}));
     EXPECT_EQ(t.At(2, 1), c.want) << c.f.name << " " << std::hex << c.pixel;
   }
 }
@@ -96,9 +106,9 @@ TEST(ScaleFrame, WholeFactorsRepeatPixelsAndBarsAreBlack) {
     for (int y = 0; y < 3; y++)
       for (int x = 0; x < 4; x++) fr.At(x, y) = uint16_t((x + 1) << 11 | (y + 1));
     Target t(f, 14, 9);
-    ASSERT_TRUE(plat::ScaleFrame(fr.s, t.View(), {3, 1, 8, 6}));  // 2x at (3, 1)
+    ASSERT_TRUE(plat::ScaleFrame(fr.s(), t.View(), {3, 1, 8, 6}));  // 2x at (3, 1)
     Target one(f, 4, 3);
-    plat::ScaleFrame(fr.s, one.View(), {0, 0, 4, 3});
+    plat::ScaleFrame(fr.s(), one.View(), {0, 0, 4, 3});
     for (int y = 0; y < 9; y++) {
       for (int x = 0; x < 14; x++) {
         bool inside = x >= 3 && x < 11 && y >= 1 && y < 7;
@@ -115,7 +125,7 @@ TEST(ScaleFrame, SmallerViewportSamplesTheNearestPixel) {
   for (int y = 0; y < 4; y++)
     for (int x = 0; x < 8; x++) fr.At(x, y) = uint16_t(x << 11 | y);
   Target t(kXrgb, 4, 2);
-  ASSERT_TRUE(plat::ScaleFrame(fr.s, t.View(), {0, 0, 4, 2}));
+  ASSERT_TRUE(plat::ScaleFrame(fr.s(), t.View(), {0, 0, 4, 2}));
   for (int y = 0; y < 2; y++)
     for (int x = 0; x < 4; x++) {
       uint32_t r5 = uint32_t(2 * x), b5 = uint32_t(2 * y);
@@ -135,20 +145,19 @@ TEST(ScaleFrame, ViewportsOffTheTargetStayInside) {
       Frame fr(4, 3, plat::PixelLayout::RGB565);
       for (uint16_t& p : fr.px) p = 0xFFFF;
       Target t(f, 12, 8);
-      ASSERT_TRUE(plat::ScaleFrame(fr.s, t.View(), v));
+      ASSERT_TRUE(plat::ScaleFrame(fr.s(), t.View(), v));
       EXPECT_TRUE(t.GuardIntact()) << v.x << "," << v.y << " " << v.w << "x" << v.h;
       bool cornerInside = v.w > 0 && v.h > 0 && v.x <= 0 && v.y <= 0 && int64_t{v.x} + v.w > 0 && int64_t{v.y} + v.h > 0;
       EXPECT_EQ(t.At(0, 0) == f.a, !cornerInside) << v.x << "," << v.y;
     }
   }
-  Frame empty(0, 0, plat::PixelLayout::RGB565);
-  empty.s.pixels = nullptr;
+  const plat::Surface empty;  // no pixels
   Target t(kXrgb, 4, 4);
-  EXPECT_TRUE(plat::ScaleFrame(empty.s, t.View(), {0, 0, 4, 4}));
+  EXPECT_TRUE(plat::ScaleFrame(empty, t.View(), {0, 0, 4, 4}));
   EXPECT_EQ(t.At(3, 3), 0u);
   Format packed24 = {"RGB24", 3, 0xFF0000, 0xFF00, 0xFF, 0};
   Target odd(packed24, 4, 4);
-  EXPECT_FALSE(plat::ScaleFrame(empty.s, odd.View(), {0, 0, 4, 4}));
+  EXPECT_FALSE(plat::ScaleFrame(empty, odd.View(), {0, 0, 4, 4}));
 }
 
 }  // namespace
