@@ -57,6 +57,7 @@ void FreeFont() {
   if (textContextOn != kTextClosed) CloseTextContext();
   delete fontRecord;
   fontRecord = nullptr;
+  plat::ReleaseUnusedFonts();
 }
 
 static void SetFace(int32_t face) {
