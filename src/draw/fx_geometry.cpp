@@ -452,6 +452,9 @@ int32_t SmearBlit(int32_t x, int32_t y, int32_t direction, int32_t position, int
           return sp.srcBase[(sp.top + j) * sp.srcPitch + sp.left + i];
         };
         int64_t w = sp.w, h = sp.h;
+        // The edge fills end at the back buffer, wherever the clip or the trimmed source
+        // put the drawn area.
+        const int64_t fillW = std::min(sp.x, sp.dstWidth), fillH = std::min(sp.y, sp.dstHeight);
         switch (direction) {
           case 0:
             if (p >= colsInside) w = std::min(w, colsInside);
@@ -473,7 +476,7 @@ int32_t SmearBlit(int32_t x, int32_t y, int32_t direction, int32_t position, int
               }
               uint16_t edge = src(p, j);
               uint16_t* row = sp.dstBase + (sp.y + j) * sp.dstPitch;
-              for (int64_t c = 0; c < sp.x; ++c) row[c] = edge;
+              for (int64_t c = 0; c < fillW; ++c) row[c] = edge;
             }
             break;
           case 2:
@@ -495,7 +498,7 @@ int32_t SmearBlit(int32_t x, int32_t y, int32_t direction, int32_t position, int
                 if (s) d[i] = s;
               }
             }
-            for (int64_t r = 0; r < sp.y; ++r) {
+            for (int64_t r = 0; r < fillH && w > 0; ++r) {
               uint16_t* row = sp.dstBase + r * sp.dstPitch + sp.x;
               for (int64_t i = 0; i < w; ++i) row[i] = src(i, p);
             }

@@ -87,8 +87,13 @@ void LayoutSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, 
         i -= chLen;
       }
       FinishPiece(x0, y, lineX, lineHeight, bottom);
-      // Too wide for a piece of its own: every further piece would refuse it too.
-      if (givenBack && lineX == 0 && x0 == left) {
+      // Given back from an empty piece: every further piece would refuse it too, whether it
+      // is too wide for a line (each new line ends as an empty piece) or for the Font buffer
+      // (the same piece again). Stop; the empty lines down to the bottom edge would have
+      // raised the box to that edge, so it is raised here.
+      if (givenBack && lineX == 0 && (x0 == left || !(right <= x0 + cx / 2))) {
+        if (x0 == left && right <= x0 + cx / 2 && lineHeight / 2 > 0)
+          textRects[0].bottom = std::max(textRects[0].bottom, bottom);
         OpenOnFontBuffer();
         break;
       }

@@ -143,8 +143,14 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
   if (!f) return 0;
   ImageObject& o = imageObjects[object];
   if (o.surface) plat::ReleaseSurface(o.surface);
+  // Named first, so that a free slot is taken now and the temporary object goes elsewhere.
+  snprintf(o.name, sizeof o.name, "%s", e.name);
   o.surface = plat::CreateSurface(e.width, e.height, PlacementCaps(placement));
-  int32_t tmp = o.surface ? CreateObject(e.width, e.height, 2) : 0;
+  if (!o.surface) {
+    fclose(f);
+    return koSystem::ErrorBox("koDraw::CreateObject", "スプライトを作成できません", 0);
+  }
+  int32_t tmp = CreateObject(e.width, e.height, 2);
   if (!tmp) {
     fclose(f);
     return 0;

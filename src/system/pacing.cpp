@@ -63,8 +63,15 @@ int32_t IsWaitOver(int32_t number) {
 }
 
 void Delay(uint32_t ms) {
-  waitSlots[11] = plat::timeGetTime() + ms;
-  while (!(plat::timeGetTime() > waitSlots[11])) {
+  uint32_t last = plat::timeGetTime();
+  waitSlots[11] = last + ms;
+  // The time spent is summed in 64 bits from the ticks' differences, so a slot at the top of
+  // the tick range or past the wrap still ends, after ms like any other.
+  uint64_t elapsed = 0;
+  while (elapsed <= ms) {
+    uint32_t now = plat::timeGetTime();
+    elapsed += static_cast<uint32_t>(now - last);
+    last = now;
   }
   ResetFrameClock();
 }

@@ -287,6 +287,39 @@ TEST(FxGeometry, SmearTowardsEachEdge) {
   EXPECT_EQ(scr.At(1, 4), 9);
 }
 
+// The edge fills of directions 1 and 3 stop at the back buffer when the source starts far
+// left or above the picture, or the clip reaches past the back buffer.
+TEST(FxGeometry, SmearEdgeFillsStayInsideTheBackBuffer) {
+  struct Case {
+    int32_t x, y, direction, left, top, clipRight, clipBottom;
+    int32_t rowFrom, rowTo, colFrom, colTo;  // the filled area
+  } cases[] = {
+      {0, 2, 1, -100, 0, 16, 8, 2, 4, 0, 16},
+      {30, 2, 1, 0, 0, 1000, 1000, 2, 4, 0, 16},
+      {2, 0, 3, 0, -100, 16, 8, 0, 8, 2, 6},
+      {2, 20, 3, 0, 0, 1000, 1000, 0, 8, 2, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " dir " << c.direction);
+    FxScreen scr(16, 8);
+    int32_t obj = scr.Object(4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+    scr.Fill(0xEE);
+    koDraw::clipRect = {0, 0, c.clipRight, c.clipBottom};
+    EXPECT_EQ(koDraw::SmearBlit(c.x, c.y, c.direction, 0, obj, c.left, c.top, c.left + 4,
+                                c.top + 2),
+              1);
+    for (int32_t y = 0; y < 8; ++y)
+      for (int32_t x = 0; x < 16; ++x) {
+        bool filled = y >= c.rowFrom && y < c.rowTo && x >= c.colFrom && x < c.colTo;
+        // Left: each row takes the source's first column; up: each column its first row.
+        uint16_t want = !filled ? 0xEE
+                        : c.direction == 1 ? scr.ObjAt(obj, 0, y - c.rowFrom)
+                                           : scr.ObjAt(obj, x - c.colFrom, 0);
+        ASSERT_EQ(scr.At(x, y), want) << x << "," << y;
+      }
+  }
+}
+
 TEST(FxGeometry, InvertRectIgnoresTheClip) {
   FxScreen scr(4, 3);
   scr.Fill(0x1234);

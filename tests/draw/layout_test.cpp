@@ -290,6 +290,35 @@ TEST(LayoutSmooth, WrapsAtTheRightEdge) {
   koDraw::EndBufferText();
 }
 
+// A character that no piece can hold ends the layout: too wide for the Font buffer after a
+// line already split at its width (this never returned), or too wide for a line of its own,
+// where the empty lines down to the bottom edge raise the box to that edge.
+TEST(LayoutSmooth, CharacterNoPieceCanHoldEndsTheLayout) {
+  struct Case {
+    int32_t size, left, top, right, bottom;
+    const char* text;
+    int32_t count, boxBottom;
+  } cases[] = {
+      {431, 10, 10, 790, 590, "a漢", 2, -1},
+      {100, 10, 10, 60, 300, "漢", 1, 300},
+      {100, 10, 10, 60, 300, "漢a", 1, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextScreen screen;
+    textRects[0] = {0, 0, 0, 0};
+    koDraw::SetBufferFont(1, c.size);
+    koDraw::SetTextColors(0xFFFFFF, 0, 1);
+    koDraw::LayoutSmoothText(c.left, c.top, c.right, c.bottom, c.text, 0);
+    EXPECT_EQ(textRectCount, c.count);
+    if (c.boxBottom >= 0) {
+      EXPECT_EQ(textRects[0].bottom, c.boxBottom);
+    }
+    EXPECT_EQ(koDraw::textContextOn, koDraw::kTextOnFontBuffer);
+    koDraw::EndBufferText();
+  }
+}
+
 TEST(LayoutBadInput, LeadByteAtTheEndStaysInside) {
   TextScreen screen;
   OpenGothic();

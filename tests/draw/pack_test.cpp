@@ -147,6 +147,22 @@ TEST_F(Packs, SwapKeepsTheNumberAndLossReloadsFromThePack) {
   EXPECT_EQ(At(ObjectSurface(obj), 0, 0), 0xFFDF);
 }
 
+// A free slot that is also the lowest free one: the temporary object must go elsewhere.
+TEST_F(Packs, SwapIntoAFreeSlotLeavesItsPicture) {
+  Open(32, 32);
+  Build();
+  ASSERT_EQ(imageObjects[4].name[0], 0);
+  EXPECT_EQ(SwapPack("PRINCESS.BMP", 4, 2), 4);
+  plat::Surface* s = ObjectSurface(4);
+  ASSERT_TRUE(s);
+  EXPECT_STREQ(imageObjects[4].name, "PRINCESS.BMP");
+  EXPECT_EQ(At(s, 0, 0), 0xFFDF);
+  EXPECT_EQ(At(s, 1, 0), 0x0001);
+  EXPECT_EQ(imageObjects[5].name[0], 0);
+  EXPECT_FALSE(ObjectSurface(5));
+  EXPECT_TRUE(plat::Notices().empty());
+}
+
 // Damaged files end in the not-found box and never read past the end of the file.
 TEST_F(Packs, DamagedPacksAreRefused) {
   Open(32, 32);

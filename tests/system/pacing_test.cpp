@@ -137,3 +137,25 @@ TEST_F(ShellTest, DelaySpinsPastItsSlotAndResetsTheFrameClock) {
     EXPECT_EQ(lastFrameTick, c.end) << "reset right after the first tick past the slot";
   }
 }
+
+// Near the top of the tick range and across the wrap the delay still lasts ms: a slot of
+// 0xFFFFFFFF, which no tick exceeds, and a slot past the wrap, which every tick before it does.
+TEST_F(ShellTest, DelayEndsAfterMsAcrossTheWrap) {
+  const struct {
+    uint32_t start, ms, step, end;
+  } cases[] = {
+      {0xFFFFFFFEu, 1, 1, 1},
+      {0xFFFFFF00u, 0x200, 1, 0x102},
+      {0, 0xFFFFFFFFu, 0x40000000u, 0x40000000u},
+      {5, 0xFFFFFFFFu, 0x40000000u, 0x40000005u},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.start);
+    plat::UseManualClock(c.start, c.step);
+    frameTime = 0.3f;
+    Delay(c.ms);
+    EXPECT_EQ(waitSlots[11], c.start + c.ms);
+    EXPECT_EQ(frameTime, 0.0f);
+    EXPECT_EQ(lastFrameTick, c.end);
+  }
+}
