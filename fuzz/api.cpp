@@ -3,7 +3,10 @@
 // image pack, sounds, a sound pack and fonts. Each input starts from the same objects.
 //   KO_FUZZ_API_SEEDS=DIR  writes a seed per operation into DIR and exits
 //   KO_FUZZ_API_COUNTS=FILE  at exit writes how often each operation ran
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -64,12 +67,16 @@ constexpr int kMaxText = 64;
 
 // ---- the input as a stream of arguments
 
+// While seeds are written: how many bytes the operation under test has read.
+size_t* seedBytesRead = nullptr;
+
 struct In {
   const uint8_t* p;
   size_t n;
   uint8_t Byte() {
     if (!n) return 0;
     --n;
+    if (seedBytesRead) ++*seedBytesRead;
     return *p++;
   }
   uint32_t Raw32() {
@@ -474,7 +481,7 @@ const Op kOps[] = {
        const char* s = Text(in);
        int32_t len = int32_t(std::strlen(s));
        int32_t i = len ? int32_t(in.Byte()) % len : 0;
-       char ch[3];
+       char ch[3] = {};
        if (len) Keep(koDraw::TakeChar(s, len, i, ch));
        Keep(koDraw::IsHangingChar(ch) + koDraw::IsLineFeed(ch));
      }},
@@ -498,7 +505,7 @@ const Op kOps[] = {
        int32_t pitch;
        if (!koDraw::ObjectSurface(o)) Keep(o);
        if (koDraw::LockObject(o, &mem, &pitch)) {
-         Keep(mem[0] + pitch);
+         Keep(mem[0] ^ pitch);
          koDraw::UnlockObject(o);
        }
      }},
@@ -530,12 +537,12 @@ const Op kOps[] = {
        uint16_t* mem;
        int32_t pitch;
        if (koDraw::LockBackBuffer(&mem, &pitch)) {
-         Keep(mem[0] + pitch);
+         Keep(mem[0] ^ pitch);
          koDraw::UnlockBackBuffer();
        }
      }},
     // shapes
-    {"ReadPixel", [](In& in) { A2; int32_t r, g, bl; koDraw::ReadPixel(a, b, &r, &g, &bl); Keep(r + g + bl); }},
+    {"ReadPixel", [](In& in) { A2; int32_t r = 0, g = 0, bl = 0; koDraw::ReadPixel(a, b, &r, &g, &bl); Keep(r ^ g ^ bl); }},
     {"WritePixel", [](In& in) { A3; Keep(koDraw::WritePixel(a, b, uint32_t(c))); }},
     {"Line", [](In& in) { A6; Keep(koDraw::Line(a, b, c, d, uint32_t(e), Cap(f, 64))); }},
     {"Box", [](In& in) { A7; Keep(koDraw::Box(a, b, c, d, uint32_t(e), uint32_t(f), Cap(g, 64))); }},
@@ -661,17 +668,17 @@ const Op kOps[] = {
     {"CalibrateJoystick", [](In&) { koSystem::CalibrateJoystick(); }},
     {"ResetJoystick", [](In&) { koSystem::ResetJoystick(); }},
     {"SetJoySpeeds", [](In& in) { int32_t j = I; float a = F, b = F; koSystem::SetJoySpeeds(j, a, b); }},
-    {"GetJoyCentre", [](In& in) { int x, y; koSystem::GetJoyCentre(I, &x, &y); Keep(x + y); }},
+    {"GetJoyCentre", [](In& in) { int x = 0, y = 0; koSystem::GetJoyCentre(I, &x, &y); Keep(x ^ y); }},
     {"JoyButton", [](In& in) { A2; Keep(koSystem::JoyButton(a, b)); }},
-    {"JoyButtons", [](In& in) { int v[4]; koSystem::JoyButtons(I, &v[0], &v[1], &v[2], &v[3]); Keep(v[0] + v[3]); }},
+    {"JoyButtons", [](In& in) { int v[4] = {}; koSystem::JoyButtons(I, &v[0], &v[1], &v[2], &v[3]); Keep(v[0] ^ v[3]); }},
     {"JoyButtonState", [](In& in) { A2; Keep(koSystem::JoyButtonState(a, b)); }},
-    {"JoyButtonStates", [](In& in) { int v[4]; koSystem::JoyButtonStates(I, &v[0], &v[1], &v[2], &v[3]); Keep(v[0] + v[3]); }},
+    {"JoyButtonStates", [](In& in) { int v[4] = {}; koSystem::JoyButtonStates(I, &v[0], &v[1], &v[2], &v[3]); Keep(v[0] ^ v[3]); }},
     {"JoyButtonRamp", [](In& in) { A2; Keep(koSystem::JoyButtonRamp(a, b)); }},
-    {"JoyButtonRamps", [](In& in) { int v[4]; koSystem::JoyButtonRamps(I, &v[0], &v[1], &v[2], &v[3]); Keep(v[0] + v[3]); }},
-    {"JoyPosition", [](In& in) { int x, y; koSystem::JoyPosition(I, &x, &y); Keep(x + y); }},
-    {"JoyDirection", [](In& in) { int x, y; koSystem::JoyDirection(I, &x, &y); Keep(x + y); }},
+    {"JoyButtonRamps", [](In& in) { int v[4] = {}; koSystem::JoyButtonRamps(I, &v[0], &v[1], &v[2], &v[3]); Keep(v[0] ^ v[3]); }},
+    {"JoyPosition", [](In& in) { int x = 0, y = 0; koSystem::JoyPosition(I, &x, &y); Keep(x ^ y); }},
+    {"JoyDirection", [](In& in) { int x = 0, y = 0; koSystem::JoyDirection(I, &x, &y); Keep(x ^ y); }},
     {"JoyPad", [](In& in) { Keep(koSystem::JoyPad(I)); }},
-    {"JoyAnalog", [](In& in) { int x, y; koSystem::JoyAnalog(I, &x, &y); Keep(x + y); }},
+    {"JoyAnalog", [](In& in) { int x = 0, y = 0; koSystem::JoyAnalog(I, &x, &y); Keep(x ^ y); }},
     // window state, cursor and shell
     {"SetActive", [](In& in) { koSystem::SetActive(I); }},
     {"ClipCursorRect", [](In& in) { A4; Keep(koSystem::ClipCursorRect(a, b, c, d)); }},
@@ -694,8 +701,8 @@ const Op kOps[] = {
     {"WriteNumberChecked", [](In& in) { const char* n = Name(in, kNumber); Keep(koSystem::WriteNumberChecked(n, I)); }},
     {"ReadNumber", [](In& in) { Keep(koSystem::ReadNumber(Name(in, kNumber))); }},
     {"DayName", [](In& in) { const char* d = koSystem::DayName(I); Keep(d ? d[0] : 0); }},
-    {"GetDate", [](In&) { int32_t y, m, d; char name[16]; koSystem::GetDate(&y, &m, &d, name); Keep(y + m + d + name[0]); }},
-    {"GetTime", [](In&) { int32_t h, m, s; koSystem::GetTime(&h, &m, &s); Keep(h + m + s); }},
+    {"GetDate", [](In&) { int32_t y, m, d; char name[16]; koSystem::GetDate(&y, &m, &d, name); Keep(y ^ m ^ d ^ name[0]); }},
+    {"GetTime", [](In&) { int32_t h, m, s; koSystem::GetTime(&h, &m, &s); Keep(h ^ m ^ s); }},
     {"GetDiskFree", [](In& in) { sinkU ^= koSystem::GetDiskFree(char(in.Byte())); }},
     {"GetFreeMemory", [](In&) { sinkU ^= koSystem::GetFreeMemory(); }},
     {"GetWindowsVersion", [](In&) { Keep(koSystem::GetWindowsVersion()); }},
@@ -793,6 +800,9 @@ void SeedInt(std::vector<uint8_t>& s, int32_t v) {
 
 void WriteSeeds(const char* dir) {
   mkdir(dir, 0755);
+  if (!SetUp()) std::exit(1);
+  seedBytesRead = static_cast<size_t*>(
+      mmap(nullptr, sizeof(size_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   static const int32_t plain[] = {8, 6, 5, 0, 0, 24, 20, 40, 30, 2, 16, 400, 3, 1, 12, 7};
   int setFont = 0;
   while (std::strcmp(kOps[setFont].name, "SetFont") != 0) ++setFont;
@@ -803,6 +813,7 @@ void WriteSeeds(const char* dir) {
         s.push_back(uint8_t(setFont));
         for (int32_t v : {1, 12, 0, 400, 0, 0}) SeedInt(s, v);
       }
+      const size_t prefix = s.size();
       s.push_back(uint8_t(op));
       for (int i = 0; i < 24; ++i) {
         if (kind == 1) {
@@ -814,6 +825,25 @@ void WriteSeeds(const char* dir) {
         }
       }
       for (char c : std::string("ab\x82\xa0\x82\xa2.\n\x81\x42xy")) s.push_back(uint8_t(c));
+      // Only the bytes the operation reads are kept, so a seed is that one call. They are
+      // counted in a child, as the call itself may fail on extreme arguments.
+      *seedBytesRead = 0;
+      pid_t child = fork();
+      if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        dup2(null, 1);
+        alarm(5);
+        ResetState();
+        In in{s.data() + prefix, s.size() - prefix};
+        *seedBytesRead = 0;
+        kOps[in.Byte() % kOpCount].run(in);
+        _exit(0);
+      }
+      int status;
+      waitpid(child, &status, 0);
+      size_t keep = prefix + *seedBytesRead;
+      if (keep < s.size()) s.resize(keep);
       char path[512];
       std::snprintf(path, sizeof path, "%s/%03d_%s_%d", dir, op, kOps[op].name, kind);
       FILE* f = std::fopen(path, "wb");

@@ -2,6 +2,8 @@
 // into image objects. The platform copies the pixels; this file keeps the library's rules.
 #include "draw/blit.h"
 
+#include <algorithm>
+
 #include "draw/objects.h"
 #include "draw/pixelformat.h"
 #include "draw/screen.h"
@@ -90,11 +92,16 @@ int32_t FillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return fill(backBuffer, left, top, right, bottom, 0);
 }
 
+// An edge one pixel in from a side; at the ends of the number range the edge is empty.
+static int32_t stepIn(int32_t edge, int32_t step) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t(edge) + step, INT32_MIN, INT32_MAX));
+}
+
 int32_t FrameBlack(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  fill(backBuffer, left, top, right, top + 1, 0);
-  fill(backBuffer, left, bottom - 1, right, bottom, 0);
-  fill(backBuffer, left, top, left + 1, bottom, 0);
-  return fill(backBuffer, right - 1, top, right, bottom, 0);
+  fill(backBuffer, left, top, right, stepIn(top, 1), 0);
+  fill(backBuffer, left, stepIn(bottom, -1), right, bottom, 0);
+  fill(backBuffer, left, top, stepIn(left, 1), bottom, 0);
+  return fill(backBuffer, stepIn(right, -1), top, right, bottom, 0);
 }
 
 int32_t ClearWhite() {

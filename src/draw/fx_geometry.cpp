@@ -75,6 +75,10 @@ struct Rotation {
 // Clipping of the rotations: false when nothing is to be locked.
 bool ClipRotation(int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_t angle, int32_t left,
                   int32_t top, int32_t right, int32_t bottom, Rotation* r) {
+  // Sizes beyond 2^30 are refused: the rule's later sums of them would leave 32 bits.
+  const int64_t sizes[4] = {int64_t(dR) - dL, int64_t(dB) - dT, int64_t(right) - left, int64_t(bottom) - top};
+  for (int64_t v : sizes)
+    if (v > (1 << 30) || v < -(1 << 30)) return false;
   r->dL = dL, r->dT = dT, r->dw = dR - dL, r->dh = dB - dT;
   r->sw = right - left, r->sh = bottom - top;
   r->x0 = dL < clipRect.left ? static_cast<int64_t>(clipRect.left) - dL : 0;
@@ -313,17 +317,27 @@ void JitterBlit(int32_t x, int32_t y, int32_t amplitude, int32_t object, int32_t
 
 void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t object, int32_t left,
               int32_t top, int32_t right, int32_t bottom) {
-  const int32_t H = bottom - top;
+  const int64_t H = int64_t(bottom) - top;
+  const plat::Surface* source = ObjectSurface(object);
   // A drum of one row has no circumference (the rule would divide by H - 1 = 0).
-  if (H > 1) {
-    int64_t start = 0;
-    for (int32_t i = 0; i < H; ++i) {
+  if (H > 1 && H <= INT32_MAX && source) {
+    // Row i is drawn on rows start(i)..end(i), start(i) being end(i - 1) + 1. Only source rows
+    // inside the object and destination rows inside the clip can draw anything, so the walk
+    // is held to those; what it draws is the same.
+    auto end = [&](int64_t i) {
       float turned = static_cast<float>(i) + rollPhase;
       double c = std::cos(kTwoPi * turned / (H - 1));
-      int64_t e = static_cast<int64_t>(c * (H / 2) + H / 2);
-      for (int64_t r = start; r <= e; ++r)
-        DrawSolid(x, static_cast<int32_t>(y + r), object, left, top + i, right, top + i + 1);
-      start = e + 1;
+      return static_cast<int64_t>(c * (H / 2) + H / 2);
+    };
+    const int64_t i0 = std::max<int64_t>(0, -int64_t(top));
+    const int64_t i1 = std::min<int64_t>(H, int64_t(source->height) - top);
+    const int64_t r0 = int64_t(clipRect.top) - y, r1 = int64_t(clipRect.bottom) - 1 - y;
+    for (int64_t i = i0; i < i1; ++i) {
+      const int64_t first = std::max(i == 0 ? 0 : end(i - 1) + 1, r0);
+      const int64_t last = std::min(end(i), r1);
+      const int32_t row = static_cast<int32_t>(top + i);
+      for (int64_t r = first; r <= last; ++r)
+        DrawSolid(x, static_cast<int32_t>(y + r), object, left, row, right, row + 1);
     }
   }
   if (direction == 0) {

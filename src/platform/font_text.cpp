@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/font_decode.h"
@@ -87,19 +88,29 @@ void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int3
   uint16_t bg = ColorToPixel(dc->bkColor, s->layout);
   int32_t width = RunWidth(font, text, len);
   int32_t esc = font->logFont.escapement % 3600;
+  // Positions are summed in 64 bits: text placed near the ends of the number range is simply
+  // outside the surface, and a glyph wholly outside the clip is not drawn at all.
+  auto edge = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  auto put = [&](const Glyph& g, int64_t gx, int64_t gy) {
+    if (!g.w || gx >= clip.right || gx + g.w <= clip.left || gy >= clip.bottom || gy + g.h <= clip.top) return;
+    PutGlyph(s, g, static_cast<int32_t>(gx), static_cast<int32_t>(gy), clip, fg);
+  };
   if (esc == 0) {
-    if (dc->bkMode == BK_OPAQUE) FillRect(s, x, y, x + width, y + font->cellHeight, clip, bg);
-    int32_t pen = x, base = y + font->ascent;
+    if (dc->bkMode == BK_OPAQUE)
+      FillRect(s, x, y, edge(int64_t(x) + width), edge(int64_t(y) + font->cellHeight), clip, bg);
+    int64_t pen = x, base = int64_t(y) + font->ascent;
     for (int32_t i = 0; i < len;) {
       int32_t used = 1;
       uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
       const Glyph& g = StrikeGlyph(font->strike, cp);
-      if (g.w) PutGlyph(s, g, pen + g.left, base + g.top, clip, fg);
+      put(g, pen + g.left, base + g.top);
       pen += g.advance;
       i += used;
     }
-    if (font->logFont.underline)
-      FillRect(s, x, y + font->underlineTop, x + width, y + font->underlineTop + font->underlineHeight, clip, fg);
+    if (font->logFont.underline) {
+      int64_t top = int64_t(y) + font->underlineTop;
+      FillRect(s, x, edge(top), edge(int64_t(x) + width), edge(top + font->underlineHeight), clip, fg);
+    }
     return;
   }
   // Turned text: the pen runs along d = (cos, -sin) on screen, "down" in the cell is n.
@@ -112,8 +123,8 @@ void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int3
     int32_t used = 1;
     uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
     const Glyph& g = StrikeGlyph(font->strike, cp);
-    int32_t gx = static_cast<int32_t>(std::lround(ox + dx * pen)), gy = static_cast<int32_t>(std::lround(oy + dy * pen));
-    if (g.w) PutGlyph(s, g, gx + g.left, gy + g.top, clip, fg);
+    double fx = ox + dx * pen, fy = oy + dy * pen;
+    if (std::fabs(fx) < 1e15 && std::fabs(fy) < 1e15) put(g, std::llround(fx) + g.left, std::llround(fy) + g.top);
     pen += g.advance;
     i += used;
   }
