@@ -3,6 +3,7 @@
 #include "draw/blit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "draw/objects.h"
 #include "draw/pixelformat.h"
@@ -22,8 +23,11 @@ void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
 
 // The clip moves the source edges with the destination point, so the visible part of the
 // picture stays where it would have been unclipped; it uses clipRect whatever the target.
-static void fastBlit(plat::Surface* dst, int32_t x, int32_t y, int32_t object, int32_t l,
-                     int32_t t, int32_t r, int32_t b, bool keyed) {
+static void fastBlit(plat::Surface* dst, int32_t x0, int32_t y0, int32_t object, int32_t l0,
+                     int32_t t0, int32_t r0, int32_t b0, bool keyed) {
+  // In 64 bits, so that extreme arguments cannot overflow; what then lies outside 32 bits
+  // lies outside every surface too, and the platform would refuse it.
+  int64_t x = x0, y = y0, l = l0, t = t0, r = r0, b = b0;
   if (clipRect.right < x + (r - l)) r = l + clipRect.right - x;
   if (clipRect.bottom < y + (b - t)) b = t + clipRect.bottom - y;
   if (x < clipRect.left) {
@@ -35,9 +39,14 @@ static void fastBlit(plat::Surface* dst, int32_t x, int32_t y, int32_t object, i
     y = clipRect.top;
   }
   if (r < l || b < t) return;
+  for (int64_t v : {l, t, r, b})
+    if (v < INT32_MIN || v > INT32_MAX) return;
   plat::Surface* src = ObjectSurface(object);
   if (!dst || !src) return;
-  if (plat::BltFast(dst, x, y, src, plat::Rect{l, t, r, b}, keyed) == plat::DDERR_SURFACELOST) {
+  if (plat::BltFast(dst, static_cast<int32_t>(x), static_cast<int32_t>(y), src,
+                    plat::Rect{static_cast<int32_t>(l), static_cast<int32_t>(t),
+                               static_cast<int32_t>(r), static_cast<int32_t>(b)},
+                    keyed) == plat::DDERR_SURFACELOST) {
     RestoreSurfaces();
   }
 }

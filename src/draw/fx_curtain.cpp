@@ -2,6 +2,8 @@
 // (closing) along one of nine patterns, one step per frame.
 #include "draw/fx_curtain.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "draw/blit.h"
@@ -22,13 +24,25 @@ struct Geometry {
   int32_t midX, midY, half, step;
 };
 
+// An edge moved by d, held inside the int range (a huge step or rectangle cannot wrap it).
+int32_t Moved(int32_t v, int64_t d) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX));
+}
+
+// trunc(v) + 1 for the step; a speed beyond the int range (or not a number) is held to it.
+int32_t StepOf(float v) {
+  int64_t t = v != v ? 0 : v >= 2147483648.0f ? INT32_MAX : v <= -2147483648.0f ? INT32_MIN
+                                                                             : int64_t(v);
+  return static_cast<int32_t>(std::min<int64_t>(t + 1, INT32_MAX));
+}
+
 Geometry Measure() {
   const plat::Rect& s = savedClipRect;
   Geometry g;
-  g.midX = (s.right - s.left) / 2 + s.left;
-  g.midY = (s.bottom - s.top) / 2 + s.top;
+  g.midX = static_cast<int32_t>((int64_t(s.right) - s.left) / 2 + s.left);
+  g.midY = static_cast<int32_t>((int64_t(s.bottom) - s.top) / 2 + s.top);
   g.half = curtainSize / 2;
-  g.step = static_cast<int32_t>(koSystem::frameTime * curtainSpeed) + 1;
+  g.step = StepOf(koSystem::frameTime * curtainSpeed);
   return g;
 }
 
@@ -42,8 +56,8 @@ bool SameAsSaved() {
 // values (it snaps there as soon as either edge arrives).
 bool OpenPair(int32_t* lo, int32_t* hi, int32_t savedLo, int32_t savedHi, int32_t step) {
   if (*lo == savedLo && *hi == savedHi) return true;
-  *lo -= step;
-  *hi += step;
+  *lo = Moved(*lo, -int64_t(step));
+  *hi = Moved(*hi, step);
   if (*lo <= savedLo || *hi >= savedHi) {
     *lo = savedLo, *hi = savedHi;
     return true;
@@ -53,8 +67,8 @@ bool OpenPair(int32_t* lo, int32_t* hi, int32_t savedLo, int32_t savedHi, int32_
 
 // One closing step of a pair moving inwards; true when the edges meet or cross.
 bool ClosePair(int32_t* lo, int32_t* hi, int32_t step) {
-  *lo += step;
-  *hi -= step;
+  *lo = Moved(*lo, step);
+  *hi = Moved(*hi, -int64_t(step));
   return *lo >= *hi;
 }
 
@@ -63,19 +77,19 @@ void Open(const Geometry& g) {
   const plat::Rect& s = savedClipRect;
   switch (curtainPattern) {
     case 1:
-      c.top -= g.step;
+      c.top = Moved(c.top, -int64_t(g.step));
       if (c.top <= s.top) c.top = s.top, clipEffectState = 0;
       break;
     case 2:
-      c.bottom += g.step;
+      c.bottom = Moved(c.bottom, g.step);
       if (c.bottom >= s.bottom) c.bottom = s.bottom, clipEffectState = 0;
       break;
     case 3:
-      c.left -= g.step;
+      c.left = Moved(c.left, -int64_t(g.step));
       if (c.left <= s.left) c.left = s.left, clipEffectState = 0;
       break;
     case 4:
-      c.right += g.step;
+      c.right = Moved(c.right, g.step);
       if (c.right >= s.right) c.right = s.right, clipEffectState = 0;
       break;
     case 5:
@@ -106,8 +120,8 @@ void Open(const Geometry& g) {
 
 // Closing a pair down to a slit: both edges stop exactly at lo/hi target values.
 void NarrowToSlit(int32_t* lo, int32_t* hi, int32_t targetLo, int32_t targetHi, int32_t step) {
-  *lo += step;
-  *hi -= step;
+  *lo = Moved(*lo, step);
+  *hi = Moved(*hi, -int64_t(step));
   if (*lo >= targetLo || *hi <= targetHi) *lo = targetLo, *hi = targetHi;
 }
 
@@ -116,19 +130,19 @@ void Close(const Geometry& g) {
   const plat::Rect& s = savedClipRect;
   switch (curtainPattern) {
     case 1:
-      c.top += g.step;
+      c.top = Moved(c.top, g.step);
       if (c.top >= s.bottom) clipEffectState = -1;
       break;
     case 2:
-      c.bottom -= g.step;
+      c.bottom = Moved(c.bottom, -int64_t(g.step));
       if (c.bottom <= s.top) clipEffectState = -1;
       break;
     case 3:
-      c.left += g.step;
+      c.left = Moved(c.left, g.step);
       if (c.left >= s.right) clipEffectState = -1;
       break;
     case 4:
-      c.right -= g.step;
+      c.right = Moved(c.right, -int64_t(g.step));
       if (c.right <= s.left) clipEffectState = -1;
       break;
     case 5:
@@ -143,14 +157,14 @@ void Close(const Geometry& g) {
       if (c.left == c.right && c.top == c.bottom) clipEffectState = -1;
       break;
     case 8:
-      if (c.left != g.midX - g.half && c.right != g.midX + g.half)
-        NarrowToSlit(&c.left, &c.right, g.midX - g.half, g.midX + g.half, g.step);
+      if (c.left != Moved(g.midX, -int64_t(g.half)) && c.right != Moved(g.midX, g.half))
+        NarrowToSlit(&c.left, &c.right, Moved(g.midX, -int64_t(g.half)), Moved(g.midX, g.half), g.step);
       else if (ClosePair(&c.top, &c.bottom, g.step))
         clipEffectState = -1;
       break;
     case 9:
-      if (c.top != g.midY - g.half && c.bottom != g.midY + g.half)
-        NarrowToSlit(&c.top, &c.bottom, g.midY - g.half, g.midY + g.half, g.step);
+      if (c.top != Moved(g.midY, -int64_t(g.half)) && c.bottom != Moved(g.midY, g.half))
+        NarrowToSlit(&c.top, &c.bottom, Moved(g.midY, -int64_t(g.half)), Moved(g.midY, g.half), g.step);
       else if (ClosePair(&c.left, &c.right, g.step))
         clipEffectState = -1;
       break;
@@ -187,11 +201,11 @@ int32_t StartClipCurtain(int32_t direction, int32_t pattern, float speed, int32_
     case 6: c.left = c.right = g.midX; break;
     case 7: c.left = c.right = g.midX, c.top = c.bottom = g.midY; break;
     case 8:
-      c.left = g.midX - g.half, c.right = g.midX + g.half;
+      c.left = Moved(g.midX, -int64_t(g.half)), c.right = Moved(g.midX, g.half);
       c.top = c.bottom = g.midY;
       break;
     case 9:
-      c.top = g.midY - g.half, c.bottom = g.midY + g.half;
+      c.top = Moved(g.midY, -int64_t(g.half)), c.bottom = Moved(g.midY, g.half);
       c.left = c.right = g.midX;
       break;
     default: break;

@@ -207,7 +207,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
                        kvMax < (1 << 21);
     for (int64_t Y = r.y0; Y < r.y1; ++Y) {
       int64_t Urow = r.U0 - Y * r.S, Vrow = r.V0 + Y * r.C;
-      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch + r.dL;
+      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch;  // indexed by dL + X: dL may be < 0
       if (!tables) {
         for (int64_t X = r.x0; X < r.x1; ++X) {
           int64_t u = MapCoord(kind, (Urow + X * r.C) / 360, r.offX, zoom, r.sw, left,
@@ -216,7 +216,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
                                sp.srcHeight, sp.srcPitch);
           if (u < 0 || v < 0) continue;
           uint16_t s = sp.srcBase[u + v];
-          if (s) d[X] = s;
+          if (s) d[r.dL + X] = s;
         }
         continue;
       }
@@ -245,7 +245,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
             int32_t u = mapU[(wu * kInv360) >> 41], v = mapV[(wv * kInv360) >> 41];
             if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
             uint16_t s = sp.srcBase[u + v];
-            if (s) d[X] = s;
+            if (s) d[r.dL + X] = s;
           }
         }
         continue;
@@ -255,7 +255,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
         int32_t u = mapU[U / 360 - kuMin], v = mapV[V / 360 - kvMin];
         if ((u | v) < 0) continue;
         uint16_t s = sp.srcBase[u + v];
-        if (s) d[X] = s;
+        if (s) d[r.dL + X] = s;
       }
     }
   }
@@ -340,13 +340,17 @@ void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t obje
         DrawSolid(x, static_cast<int32_t>(y + r), object, left, row, right, row + 1);
     }
   }
+  // The phase is shared by every caller: a step that gives no finite phase is not taken,
+  // or one bad speed would leave every later drum without a picture.
+  float next = direction == 0 ? rollPhase - koSystem::frameTime * speed
+                              : rollPhase + koSystem::frameTime * speed;
+  if (!std::isfinite(next)) return;
   if (direction == 0) {
-    rollPhase -= koSystem::frameTime * speed;
-    if (rollPhase < 0) rollPhase += H;
+    if (next < 0) next += H;
   } else {
-    rollPhase += koSystem::frameTime * speed;
-    if (rollPhase >= H) rollPhase -= H;
+    if (next >= H) next -= H;
   }
+  rollPhase = next;
 }
 
 int32_t RippleBlit(int32_t x, int32_t y, int32_t amplitude, int32_t frequency, int32_t step,
@@ -431,7 +435,7 @@ int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, 
   for (int64_t Y = 0; Y < r.y1; ++Y) {
     if (Y >= r.y0 && r.x0 < r.x1) {
       int64_t U = r.U0 - Y * r.S + r.x0 * r.C, V = r.V0 + Y * r.C + r.x0 * r.S;
-      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch + r.dL;
+      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch;  // indexed by dL + X: dL may be < 0
       for (int64_t X = r.x0; X < r.x1; ++X, U += r.C, V += r.S) {
         int64_t u = MapCoord(Kind::ZoomTile, U / 360, r.offX, zoomX, r.sw, left, sp.srcWidth, 1);
         int64_t v = MapCoord(Kind::ZoomTile, V / 360, r.offY, zoomY, r.sh, top, sp.srcHeight,
@@ -440,7 +444,7 @@ int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, 
         uint16_t s = sp.srcBase[u + v];
         if (!s) continue;
         const uint8_t* c = fx::Comp(s);
-        d[X] = recolour[0][c[0]] | recolour[1][c[1]] | recolour[2][c[2]];
+        d[r.dL + X] = recolour[0][c[0]] | recolour[1][c[1]] | recolour[2][c[2]];
       }
     }
     zoomX += zoomStepX;

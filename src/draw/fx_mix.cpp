@@ -48,7 +48,7 @@ int32_t RunSpan(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
   return 1;
 }
 
-inline int32_t Clamp31(int32_t v) { return v < 0 ? 0 : (v > 31 ? 31 : v); }
+inline int32_t Clamp31(int64_t v) { return v < 0 ? 0 : (v > 31 ? 31 : static_cast<int32_t>(v)); }
 
 // ---- exact alpha tables ----
 
@@ -306,9 +306,9 @@ int32_t AlphaGradientBlit(int32_t x, int32_t y, float aR, float aG, float aB, in
 
 int32_t FadeBlitRGB(int32_t x, int32_t y, int32_t levelR, int32_t levelG, int32_t levelB,
                     int32_t object, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const uint16_t(*tr)[32] = crossFadeTable[0][Clamp31(31 - levelR)];
-  const uint16_t(*tg)[32] = crossFadeTable[1][Clamp31(31 - levelG)];
-  const uint16_t(*tb)[32] = crossFadeTable[2][Clamp31(31 - levelB)];
+  const uint16_t(*tr)[32] = crossFadeTable[0][Clamp31(31 - int64_t(levelR))];
+  const uint16_t(*tg)[32] = crossFadeTable[1][Clamp31(31 - int64_t(levelG))];
+  const uint16_t(*tb)[32] = crossFadeTable[2][Clamp31(31 - int64_t(levelB))];
   return RunRows(x, y, object, left, top, right, bottom,
                  [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
                    for (int32_t i = 0; i < w; ++i) {
@@ -328,7 +328,8 @@ int32_t FadeBlit(int32_t x, int32_t y, int32_t level, int32_t object, int32_t le
 int32_t FadeGradientBlit(int32_t x, int32_t y, int32_t levelR, int32_t levelG, int32_t levelB,
                          int32_t direction, int32_t start, int32_t step, int32_t object,
                          int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const int32_t initial[3] = {Clamp31(31 - levelR), Clamp31(31 - levelG), Clamp31(31 - levelB)};
+  const int32_t initial[3] = {Clamp31(31 - int64_t(levelR)), Clamp31(31 - int64_t(levelG)),
+                              Clamp31(31 - int64_t(levelB))};
   int32_t idx[3] = {initial[0], initial[1], initial[2]};
   Notch notch{start, step};
   auto lower = [&]() {
@@ -425,7 +426,8 @@ int32_t SubtractBlit(int32_t x, int32_t y, int32_t object, int32_t left, int32_t
 
 int32_t DarkBlitRGB(int32_t x, int32_t y, int32_t levelR, int32_t levelG, int32_t levelB,
                     int32_t object, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const int32_t kr = Clamp31(31 - levelR), kg = Clamp31(31 - levelG), kb = Clamp31(31 - levelB);
+  const int32_t kr = Clamp31(31 - int64_t(levelR)), kg = Clamp31(31 - int64_t(levelG)),
+                kb = Clamp31(31 - int64_t(levelB));
   return RunRows(x, y, object, left, top, right, bottom,
                  [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
                    for (int32_t i = 0; i < w; ++i) {

@@ -10,7 +10,7 @@
 
 namespace koDraw::fx {
 
-bool ClipToRect(int32_t* x, int32_t* y, int32_t* left, int32_t* top, int32_t* w, int32_t* h) {
+bool ClipToRect(int64_t* x, int64_t* y, int64_t* left, int64_t* top, int64_t* w, int64_t* h) {
   if (*x + *w > clipRect.right) *w = clipRect.right - *x;
   if (*y + *h > clipRect.bottom) *h = clipRect.bottom - *y;
   if (*x < clipRect.left) {
@@ -53,30 +53,35 @@ void UnlockPair(int32_t object) {
   UnlockBackBuffer();
 }
 
-int32_t BeginSkeleton(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
+int32_t BeginSkeleton(int32_t x0, int32_t y0, int32_t object, int32_t left0, int32_t top0,
                       int32_t right, int32_t bottom, Span* span, bool keepWidth,
                       bool keepHeight) {
-  int32_t w = right - left, h = bottom - top;
+  // In 64 bits: extreme arguments cannot overflow, and the trimming below brings every
+  // value back inside the surfaces.
+  int64_t x = x0, y = y0, left = left0, top = top0;
+  int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
   if (!ClipToRect(&x, &y, &left, &top, &w, &h)) return 0;
   if (!LockPair(object, span)) return -1;
   // Keep the area inside both surfaces: trim whatever would fall outside either of them.
-  int32_t cutL = std::max({0, -left, -x});
-  int32_t cutT = std::max({0, -top, -y});
+  int64_t cutL = std::max<int64_t>({0, -left, -x});
+  int64_t cutT = std::max<int64_t>({0, -top, -y});
   x += cutL, left += cutL, w -= cutL;
   y += cutT, top += cutT, h -= cutT;
-  w = std::min(w, span->dstWidth - x);
-  h = std::min(h, span->dstHeight - y);
-  if (!keepWidth) w = std::min(w, span->srcWidth - left);
-  if (!keepHeight) h = std::min(h, span->srcHeight - top);
+  w = std::min<int64_t>(w, span->dstWidth - x);
+  h = std::min<int64_t>(h, span->dstHeight - y);
+  if (!keepWidth) w = std::min<int64_t>(w, span->srcWidth - left);
+  if (!keepHeight) h = std::min<int64_t>(h, span->srcHeight - top);
   if (w < 0) w = 0;
   if (h < 0) h = 0;
-  span->x = x, span->y = y, span->left = left, span->top = top, span->w = w, span->h = h;
+  // Past either surface the area is empty; the point is then held where it fits 32 bits.
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+  span->x = held(x), span->y = held(y), span->left = held(left), span->top = held(top);
+  span->w = static_cast<int32_t>(w), span->h = static_cast<int32_t>(h);
   // With a side kept unlimited the source point may lie outside its surface; such members
   // index from srcBase themselves.
   bool srcInside = left < span->srcWidth && top < span->srcHeight;
-  span->src = span->srcBase +
-              (w && h && srcInside ? static_cast<int64_t>(top) * span->srcPitch + left : 0);
-  span->dst = span->dstBase + (w && h ? static_cast<int64_t>(y) * span->dstPitch + x : 0);
+  span->src = span->srcBase + (w && h && srcInside ? top * span->srcPitch + left : 0);
+  span->dst = span->dstBase + (w && h ? y * span->dstPitch + x : 0);
   return 1;
 }
 

@@ -25,7 +25,8 @@ struct Span {
 
 // The skeleton's clipping against clipRect, moving the source with the destination.
 // false when the area is empty (w or h below 0): the member returns 1 without locking.
-bool ClipToRect(int32_t* x, int32_t* y, int32_t* left, int32_t* top, int32_t* w, int32_t* h);
+// Computed in 64 bits, so extreme arguments cannot overflow.
+bool ClipToRect(int64_t* x, int64_t* y, int64_t* left, int64_t* top, int64_t* w, int64_t* h);
 
 // Locks the object, then the back buffer (unlocking the first if the second fails).
 // Fills the memory fields of span; 0 when a lock failed.

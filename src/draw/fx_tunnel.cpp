@@ -101,12 +101,13 @@ int32_t DrawTunnel(int32_t x, int32_t y, int32_t offsetU, int32_t offsetV, int32
     for (int64_t i = 0; i < tunnelHeight; ++i) {
       if (y + i < 0 || y + i >= sp.dstHeight) continue;
       const uint16_t(*row)[2] = tunnelTable + i * tunnelWidth;
-      uint16_t* d = sp.dstBase + (y + i) * sp.dstPitch + x;
+      // Indexed from the row's start: x may lie left of the back buffer.
+      uint16_t* d = sp.dstBase + (y + i) * sp.dstPitch;
       for (int64_t j = j0; j < j1; ++j) {
         int32_t u = ou + row[j][0], v = ov + row[j][1];
         if (u >= tw) u -= tw;
         if (v >= th) v -= th;
-        d[j] = sp.srcBase[static_cast<int64_t>(v) * sp.srcPitch + u];
+        d[x + j] = sp.srcBase[static_cast<int64_t>(v) * sp.srcPitch + u];
       }
     }
   }

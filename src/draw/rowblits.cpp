@@ -3,6 +3,7 @@
 #include "draw/rowblits.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "draw/blit.h"
 #include "draw/screen.h"
@@ -17,23 +18,45 @@ float tileOffsetX = 0, tileOffsetY = 0;
 float scrollPhase = 0, scrollRow = 0;
 float bandPhase = 0, bandRow = 0;
 
+// trunc(v), held to the int range: the phases stay finite but a huge speed can leave them
+// far outside it.
+static int32_t trunc32(float v) {
+  if (!(v > -2147483648.0f)) return v < 0 ? INT32_MIN : 0;
+  if (!(v < 2147483648.0f)) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
+static int32_t held32(int64_t v) {
+  return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 // trunc(amplitude * cos((k + trunc(phase)) degrees)), in double precision.
 static int32_t waveOffset(int32_t amplitude, int32_t row, int32_t period, float phase) {
-  int32_t k = period == 0 ? row : row / period;
-  double angle = (k + static_cast<int32_t>(phase)) * 2.0 * 3.141592653589793 / 360.0;
+  int64_t k = period == 0 ? row : (period == -1 ? -int64_t(row) : row / period);
+  double angle = static_cast<double>(k + trunc32(phase)) * 2.0 * 3.141592653589793 / 360.0;
   return static_cast<int32_t>(amplitude * std::cos(angle));
 }
 
+// The phases are shared by every caller: a step that gives no finite value is not taken.
 static void advancePhase(float* phase, float speed) {
-  *phase = *phase + koSystem::frameTime * speed;
-  if (*phase >= 360) *phase = *phase - 360;
+  float next = *phase + koSystem::frameTime * speed;
+  if (!std::isfinite(next)) return;
+  if (next >= 360) next = next - 360;
+  *phase = next;
 }
 
 // Rows move up by scrollSpeed and stay within 0..h.
 static void advanceRow(float* row, float scrollSpeed, int32_t h) {
-  *row = *row - koSystem::frameTime * scrollSpeed;
-  if (*row < 0) *row = *row + h;
-  if (*row >= h) *row = *row - h;
+  float next = *row - koSystem::frameTime * scrollSpeed;
+  if (!std::isfinite(next)) return;
+  if (next < 0) next = next + h;
+  if (next >= h) next = next - h;
+  *row = next;
+}
+
+static void advanceOffset(float* offset, float speed) {
+  float next = *offset + koSystem::frameTime * speed;
+  if (std::isfinite(next)) *offset = next;
 }
 
 void DrawWave(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
@@ -56,12 +79,13 @@ void DrawTiled(float speedX, float speedY, int32_t object, int32_t left, int32_t
   if (w <= 0 || h <= 0) return;  // no tile to repeat
   for (int32_t i = 0; i < screenHeight / h + 2; i++) {
     for (int32_t j = 0; j < screenWidth / w + 2; j++) {
-      Draw(w * j + static_cast<int32_t>(tileOffsetX), h * i + static_cast<int32_t>(tileOffsetY),
+      Draw(held32(int64_t(w) * j + trunc32(tileOffsetX)),
+           held32(int64_t(h) * i + trunc32(tileOffsetY)),
            object, left, top, right, bottom);
     }
   }
-  tileOffsetX += koSystem::frameTime * speedX;
-  tileOffsetY += koSystem::frameTime * speedY;
+  advanceOffset(&tileOffsetX, speedX);
+  advanceOffset(&tileOffsetY, speedY);
   if (tileOffsetX < -w) tileOffsetX += w;
   if (tileOffsetX > 0) tileOffsetX -= w;
   if (tileOffsetY < -h) tileOffsetY += h;
@@ -74,9 +98,10 @@ void DrawWaveScroll(int32_t x, int32_t y, int32_t amplitude, int32_t period, flo
   const int32_t h = bottom - top;
   for (int32_t r = top; r < bottom; r++) {
     int32_t offset = waveOffset(amplitude, r, period, scrollPhase);
-    int32_t s = r + static_cast<int32_t>(scrollRow);
+    int64_t s = int64_t(r) + trunc32(scrollRow);
     if (s >= bottom) s -= h;
-    Draw(x + offset, y + r, object, left, s, right, s + 1);
+    Draw(held32(int64_t(x) + offset), held32(int64_t(y) + r), object, left, held32(s), right,
+         held32(s + 1));
   }
   advancePhase(&scrollPhase, speed);
   advanceRow(&scrollRow, scrollSpeed, h);
@@ -88,11 +113,12 @@ void DrawWaveTiled(int32_t bandTop, int32_t bandBottom, int32_t amplitude, int32
   const int32_t h = bottom - top, w = right - left;
   if (w <= 0 || h <= 0) return;  // no rows to repeat
   for (int32_t r = 0; r < bandBottom - bandTop; r++) {
-    int32_t s = r % h + static_cast<int32_t>(bandRow);
+    int64_t s = int64_t(r % h) + trunc32(bandRow);
     if (s > h - 1) s -= h;
     int32_t offset = waveOffset(amplitude, r, period, bandPhase);
     for (int32_t j = 0; j < screenWidth / w + 2; j++) {
-      Draw(w * j + offset - amplitude, bandTop + r, object, left, top + s, right, top + s + 1);
+      Draw(held32(int64_t(w) * j + offset - amplitude), held32(int64_t(bandTop) + r), object,
+           left, held32(top + s), right, held32(top + s + 1));
     }
   }
   advancePhase(&bandPhase, speed);

@@ -2,6 +2,7 @@
 // Leans on platform/font for rasterising and on the screen's back buffer and objects.
 #include "draw/text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "draw/layout.h"
 #include "draw/objects.h"
 #include "draw/screen.h"
+#include "platform/font.h"
 
 namespace koDraw {
 
@@ -81,6 +83,8 @@ static void SetFaceName(const char* face) {
 }
 
 static void FillRecord(int32_t height, int32_t angle, int32_t weight, int32_t italic, int32_t underline) {
+  // No cell is taller than a surface; a larger height would only overflow the layouts' sums.
+  height = std::min(height, plat::kMaxCellHeight);
   fontHeight = height;
   fontRecord->height = height;
   fontRecord->width = 0;
@@ -93,6 +97,7 @@ static void FillRecord(int32_t height, int32_t angle, int32_t weight, int32_t it
 
 static void FillBufferRecord(int32_t size) {
   int32_t height = static_cast<int32_t>(static_cast<uint32_t>(size) * 2u);
+  height = std::min(height, plat::kMaxCellHeight);
   fontHeight = height;
   fontRecord->height = height;
   fontRecord->width = 0;

@@ -89,7 +89,8 @@ Font* Resolve(const LogFont& lf) {
     f->ppem = RoundDiv(static_cast<int64_t>(h) * m.unitsPerEm, winTotal);
     if (f->ppem < 1) f->ppem = 1;
     f->ascent = RoundDiv(static_cast<int64_t>(m.winAscent) * f->ppem, m.unitsPerEm);
-    f->cellHeight = h;
+    // No surface is taller than this; a larger cell would only overflow the sums below it.
+    f->cellHeight = std::min(h, kMaxCellHeight);
   } else {
     f->ppem = h == INT32_MIN ? INT32_MAX : -h;
     if (f->ppem > 4096) f->ppem = 4096;  // beyond any surface; keeps the rasteriser sane

@@ -25,6 +25,8 @@ constexpr uint8_t ANSI_CHARSET = 0;
 constexpr uint8_t SYMBOL_CHARSET = 2;
 constexpr uint8_t SHIFTJIS_CHARSET = 128;
 constexpr int32_t kDefaultCellHeight = 16;
+// Cells are held to this height, the largest surface side.
+constexpr int32_t kMaxCellHeight = 32768;
 
 enum : uint32_t {
   DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_WORDBREAK = 0x10,

@@ -78,12 +78,13 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
   }
 
   const bool wrap = (format & DT_WORDBREAK) != 0;
-  const int32_t boxWidth = rect->right - rect->left;
+  const int64_t boxWidth = int64_t(rect->right) - rect->left;
   static std::vector<Line> lines;
   lines.clear();
   int32_t n = static_cast<int32_t>(units.size());
   for (int32_t k = 0; k <= n;) {
-    int32_t start = k, width = 0, lastBreak = -1;
+    int32_t start = k, lastBreak = -1;
+    int64_t width = 0;
     bool overflow = false;
     while (k < n && !units[k].hardBreak) {
       if (k > start && wrap && CanBreak(units[k - 1], units[k])) {
@@ -103,10 +104,11 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
     if (k > n) k = n;
     int32_t end = k;
     // A break at lastBreak cut the line short: recount its width.
-    int32_t w = 0, trimmedEnd = end;
+    int64_t w = 0;
+    int32_t trimmedEnd = end;
     while (trimmedEnd > start && units[trimmedEnd - 1].space) --trimmedEnd;
     for (int32_t j = start; j < trimmedEnd; ++j) w += units[j].width;
-    lines.push_back({start, trimmedEnd, w});
+    lines.push_back({start, trimmedEnd, static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX))});
     if (k < n && units[k].hardBreak) {
       ++k;
       if (k == n) break;  // a final line break opens no empty line
@@ -115,13 +117,17 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
     }
   }
 
-  const int32_t cell = font->cellHeight;
-  const int32_t height = static_cast<int32_t>(lines.size()) * cell;
+  const int64_t cell = font->cellHeight;
+  // Sums in 64 bits, held to the int range: a tall cell or a long text cannot wrap them.
+  auto held = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  const int32_t height = held(static_cast<int64_t>(lines.size()) * cell);
   if (format & DT_CALCRECT) {
     int32_t widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
-    rect->bottom = rect->top + height;
-    if (rect->left + widest > rect->right) rect->right = rect->left + widest;
+    rect->bottom = held(int64_t(rect->top) + height);
+    if (int64_t(rect->left) + widest > rect->right) rect->right = held(int64_t(rect->left) + widest);
     return height;
   }
   Surface* s = dc->surface;
@@ -130,16 +136,17 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
             std::min(rect->bottom, s->height)};
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& l = lines[li];
-    int32_t y = rect->top + static_cast<int32_t>(li) * cell;
+    int64_t y = rect->top + static_cast<int64_t>(li) * cell;
     if (y >= clip.bottom) break;
-    int32_t x = rect->left;
+    int64_t x = rect->left;
     if (format & DT_CENTER)
-      x = rect->left + (boxWidth - l.width) / 2;
+      x = rect->left + (int64_t(boxWidth) - l.width) / 2;
     else if (format & DT_RIGHT)
-      x = rect->right - l.width;
+      x = int64_t(rect->right) - l.width;
+    x = held(x);
     if (l.end > l.first) {
       int32_t from = units[l.first].pos, to = units[l.end - 1].pos + units[l.end - 1].len;
-      DrawRun(dc, font, x, y, bytes + from, to - from, clip);
+      DrawRun(dc, font, static_cast<int32_t>(x), held(y), bytes + from, to - from, clip);
     }
   }
   return height;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 #include "platform/font_decode.h"
@@ -19,33 +18,44 @@ inline uint16_t* Row(Surface* s, int32_t y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
-void FillRect(Surface* s, int32_t l, int32_t t, int32_t r, int32_t b, const Rect& clip, uint16_t px) {
-  l = std::max(l, clip.left);
-  t = std::max(t, clip.top);
-  r = std::min(r, clip.right);
-  b = std::min(b, clip.bottom);
-  for (int32_t y = t; y < b; ++y) std::fill(Row(s, y) + l, Row(s, y) + std::max(l, r), px);
+// Edges in 64 bits: a pen far outside the surface never overflows on its way to the clip.
+void FillRect(Surface* s, int64_t l, int64_t t, int64_t r, int64_t b, const Rect& clip, uint16_t px) {
+  l = std::max<int64_t>(l, clip.left);
+  t = std::max<int64_t>(t, clip.top);
+  r = std::min<int64_t>(r, clip.right);
+  b = std::min<int64_t>(b, clip.bottom);
+  for (int64_t y = t; y < b; ++y) {
+    uint16_t* row = Row(s, static_cast<int32_t>(y));
+    for (int64_t x = l; x < r; ++x) row[x] = px;
+  }
 }
 
-void PutGlyph(Surface* s, const Glyph& g, int32_t x0, int32_t y0, const Rect& clip, uint16_t px) {
-  int32_t gx0 = std::max(0, clip.left - x0), gx1 = std::min<int32_t>(g.w, clip.right - x0);
-  int32_t gy0 = std::max(0, clip.top - y0), gy1 = std::min<int32_t>(g.h, clip.bottom - y0);
-  for (int32_t gy = gy0; gy < gy1; ++gy) {
-    const uint8_t* src = g.px.data() + static_cast<size_t>(gy) * g.w;
-    uint16_t* dst = Row(s, y0 + gy) + x0;
-    for (int32_t gx = gx0; gx < gx1; ++gx)
-      if (src[gx]) dst[gx] = px;
+void PutGlyph(Surface* s, const Glyph& g, int64_t x0, int64_t y0, const Rect& clip, uint16_t px) {
+  int64_t gx0 = std::max<int64_t>(0, clip.left - x0), gx1 = std::min<int64_t>(g.w, clip.right - x0);
+  int64_t gy0 = std::max<int64_t>(0, clip.top - y0), gy1 = std::min<int64_t>(g.h, clip.bottom - y0);
+  for (int64_t gy = gy0; gy < gy1; ++gy) {
+    const uint8_t* src = g.px.data() + gy * g.w;
+    uint16_t* row = Row(s, static_cast<int32_t>(y0 + gy));  // indexed, x0 may lie left of it
+    for (int64_t gx = gx0; gx < gx1; ++gx)
+      if (src[gx]) row[x0 + gx] = px;
   }
+}
+
+// A double edge in the int range (NaN gives lo), so the conversion is defined.
+int32_t ClampEdge(double v, int32_t lo, int32_t hi) {
+  if (!(v > lo)) return lo;
+  if (!(v < hi)) return hi;
+  return static_cast<int32_t>(v);
 }
 
 // Fills the pixels whose centres lie in the parallelogram o + u*a + v*b, 0 <= u < 1, 0 <= v < 1.
 void FillTurned(Surface* s, double ox, double oy, double ax, double ay, double bx, double by,
                 const Rect& clip, uint16_t px) {
   double xs[4] = {ox, ox + ax, ox + bx, ox + ax + bx}, ys[4] = {oy, oy + ay, oy + by, oy + ay + by};
-  int32_t l = std::max<int32_t>(clip.left, static_cast<int32_t>(std::floor(*std::min_element(xs, xs + 4))));
-  int32_t r = std::min<int32_t>(clip.right, static_cast<int32_t>(std::ceil(*std::max_element(xs, xs + 4))) + 1);
-  int32_t t = std::max<int32_t>(clip.top, static_cast<int32_t>(std::floor(*std::min_element(ys, ys + 4))));
-  int32_t b = std::min<int32_t>(clip.bottom, static_cast<int32_t>(std::ceil(*std::max_element(ys, ys + 4))) + 1);
+  int32_t l = ClampEdge(std::floor(*std::min_element(xs, xs + 4)), clip.left, clip.right);
+  int32_t r = ClampEdge(std::ceil(*std::max_element(xs, xs + 4)) + 1, clip.left, clip.right);
+  int32_t t = ClampEdge(std::floor(*std::min_element(ys, ys + 4)), clip.top, clip.bottom);
+  int32_t b = ClampEdge(std::ceil(*std::max_element(ys, ys + 4)) + 1, clip.top, clip.bottom);
   double det = ax * by - ay * bx;
   if (det == 0) return;
   for (int32_t y = t; y < b; ++y) {
@@ -71,14 +81,14 @@ Font* DefaultFont() {
 Font* FontOf(const Dc* dc) { return dc->font ? dc->font : DefaultFont(); }
 
 int32_t RunWidth(Font* font, const uint8_t* text, int32_t len) {
-  int32_t w = 0;
+  int64_t w = 0;
   for (int32_t i = 0; i < len;) {
     int32_t used = 1;
     uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
     w += StrikeGlyph(font->strike, cp).advance;
     i += used;
   }
-  return w;
+  return static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX));
 }
 
 void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int32_t len, const Rect& clip) {
@@ -86,31 +96,22 @@ void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int3
   if (clip.left >= clip.right || clip.top >= clip.bottom) return;
   uint16_t fg = ColorToPixel(dc->textColor, s->layout);
   uint16_t bg = ColorToPixel(dc->bkColor, s->layout);
-  int32_t width = RunWidth(font, text, len);
+  int64_t width = RunWidth(font, text, len);
   int32_t esc = font->logFont.escapement % 3600;
-  // Positions are summed in 64 bits: text placed near the ends of the number range is simply
-  // outside the surface, and a glyph wholly outside the clip is not drawn at all.
-  auto edge = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  auto put = [&](const Glyph& g, int64_t gx, int64_t gy) {
-    if (!g.w || gx >= clip.right || gx + g.w <= clip.left || gy >= clip.bottom || gy + g.h <= clip.top) return;
-    PutGlyph(s, g, static_cast<int32_t>(gx), static_cast<int32_t>(gy), clip, fg);
-  };
   if (esc == 0) {
-    if (dc->bkMode == BK_OPAQUE)
-      FillRect(s, x, y, edge(int64_t(x) + width), edge(int64_t(y) + font->cellHeight), clip, bg);
+    if (dc->bkMode == BK_OPAQUE) FillRect(s, x, y, x + width, int64_t(y) + font->cellHeight, clip, bg);
     int64_t pen = x, base = int64_t(y) + font->ascent;
     for (int32_t i = 0; i < len;) {
       int32_t used = 1;
       uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
       const Glyph& g = StrikeGlyph(font->strike, cp);
-      put(g, pen + g.left, base + g.top);
+      if (g.w) PutGlyph(s, g, pen + g.left, base + g.top, clip, fg);
       pen += g.advance;
       i += used;
     }
-    if (font->logFont.underline) {
-      int64_t top = int64_t(y) + font->underlineTop;
-      FillRect(s, x, edge(top), edge(int64_t(x) + width), edge(top + font->underlineHeight), clip, fg);
-    }
+    if (font->logFont.underline)
+      FillRect(s, x, int64_t(y) + font->underlineTop, x + width,
+               int64_t(y) + font->underlineTop + font->underlineHeight, clip, fg);
     return;
   }
   // Turned text: the pen runs along d = (cos, -sin) on screen, "down" in the cell is n.
@@ -123,8 +124,9 @@ void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int3
     int32_t used = 1;
     uint32_t cp = DecodeChar(text + i, len - i, font->decodeCharSet, &used);
     const Glyph& g = StrikeGlyph(font->strike, cp);
-    double fx = ox + dx * pen, fy = oy + dy * pen;
-    if (std::fabs(fx) < 1e15 && std::fabs(fy) < 1e15) put(g, std::llround(fx) + g.left, std::llround(fy) + g.top);
+    int64_t gx = ClampEdge(std::round(ox + dx * pen), INT32_MIN, INT32_MAX);
+    int64_t gy = ClampEdge(std::round(oy + dy * pen), INT32_MIN, INT32_MAX);
+    if (g.w) PutGlyph(s, g, gx + g.left, gy + g.top, clip, fg);
     pen += g.advance;
     i += used;
   }

@@ -203,7 +203,7 @@ static void SpanRows(uint16_t* dst, int32_t dstPitch, const Surface* src, const 
   const bool whole = sx == 0 && w == src->width;
   const uint16_t* packed = runs->packed.data();
   for (int32_t y = 0; y < h; y++) {
-    uint16_t* d = RowAt(dst, dstPitch, y) - sx;  // indexed by source column
+    uint16_t* d = RowAt(dst, dstPitch, y);  // the row's first pixel is source column sx
     const Span* p = spans + rowStart[y];
     const Span* e = spans + rowStart[y + 1];
     if (whole) {
@@ -217,7 +217,7 @@ static void SpanRows(uint16_t* dst, int32_t dstPitch, const Surface* src, const 
     for (; p < e && p->start < end; p++) {
       int32_t a = std::max<int32_t>(p->start, sx);
       int32_t b = std::min<int32_t>(p->start + p->length, end);
-      CopySpan(d + a, packed + p->packedAt + (a - p->start), size_t(b - a));
+      CopySpan(d + (a - sx), packed + p->packedAt + (a - p->start), size_t(b - a));
     }
   }
 }

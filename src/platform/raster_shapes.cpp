@@ -105,7 +105,8 @@ void ThinSegment(const Target& t, int64_t x0, int64_t y0, int64_t x1, int64_t y1
   hi = std::min<int64_t>(hi, n - 1);
   for (int64_t i = lo; i <= hi; i++) {
     int64_t major = m0 + ms * i;
-    int64_t minor = mi0 + mis * ((2 * i * dmin + n) / (2 * n));
+    // 2 i dmin reaches 2^65 for end points at opposite ends of the int range.
+    int64_t minor = mi0 + mis * static_cast<int64_t>((2 * static_cast<__int128>(i) * dmin + n) / (2 * n));
     if (xMajor)
       t.Plot(major, minor, p);
     else
