@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -125,6 +126,11 @@ int32_t Snd(In& in) {
 // Sizes that make the work grow with them are held to `limit` in the harness, while
 // refused sizes (negative, far too large) still reach the library as given.
 int32_t Cap(int32_t v, int32_t limit) { return (v > limit && v < (1 << 24)) ? limit : v; }
+
+// Row effects do one blit per source row: their row span is held the same way.
+int32_t Rows(int32_t top, int32_t bottom) {
+  return int64_t(bottom) - top > 512 ? top + 512 : bottom;
+}
 
 char textBuffers[4][kMaxText + 1];
 int textTurn = 0;
@@ -428,9 +434,9 @@ const Op kOps[] = {
     {"GlowBlit", [](In& in) { A7; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; Keep(koDraw::GlowBlit(a, b, c, d, e, f, g, o, l, t, r, bo)); }},
     // geometric effects
     {"FlipBlit", [](In& in) { int32_t m = I; BLIT; Keep(koDraw::FlipBlit(x, y, m, o, l, t, r, bo)); }},
-    {"LineBlit", [](In& in) { int32_t n = I; BLIT; koDraw::LineBlit(x, y, n, o, l, t, r, bo); }},
-    {"JitterBlit", [](In& in) { int32_t n = I; BLIT; koDraw::JitterBlit(x, y, n, o, l, t, r, bo); }},
-    {"RollBlit", [](In& in) { int32_t dir = I; float s = F; BLIT; koDraw::RollBlit(x, y, dir, s, o, l, t, r, bo); }},
+    {"LineBlit", [](In& in) { int32_t n = I; BLIT; koDraw::LineBlit(x, y, n, o, l, t, r, Rows(t, bo)); }},
+    {"JitterBlit", [](In& in) { int32_t n = I; BLIT; koDraw::JitterBlit(x, y, n, o, l, t, r, Rows(t, bo)); }},
+    {"RollBlit", [](In& in) { int32_t dir = I; float s = F; BLIT; koDraw::RollBlit(x, y, dir, s, o, l, t, r, Rows(t, bo)); }},
     {"RippleBlit", [](In& in) { A3; float s = F, sh = F; BLIT; Keep(koDraw::RippleBlit(x, y, a, b, c, s, sh, o, l, t, r, bo)); }},
     {"RotateBlit", [](In& in) { A5; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; Keep(koDraw::RotateBlit(a, b, c, d, e, o, l, t, r, bo)); }},
     {"RotateTileBlit", [](In& in) { A5; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; Keep(koDraw::RotateTileBlit(a, b, c, d, e, o, l, t, r, bo)); }},
@@ -523,11 +529,11 @@ const Op kOps[] = {
     {"LoadScrollView", [](In& in) { const char* p = Name(in, kImage); const char* t = Name(in, kImage); koDraw::LoadScrollView(p, t, I); }},
     {"ToggleScrollView", [](In&) { koDraw::ToggleScrollView(); }},
     // row effects
-    {"DrawWave", [](In& in) { A4; float s = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; int32_t alt = I; koDraw::DrawWave(a, b, c, d, s, o, l, t, r, bo, alt); }},
+    {"DrawWave", [](In& in) { A4; float s = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; int32_t alt = I; koDraw::DrawWave(a, b, c, d, s, o, l, t, r, Rows(t, bo), alt); }},
     {"DrawTiled", [](In& in) { float sx = F, sy = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawTiled(sx, sy, o, l, t, r, bo); }},
-    {"DrawWaveScroll", [](In& in) { A4; float s = F, ss = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawWaveScroll(a, b, c, d, s, ss, o, l, t, r, bo); }},
-    {"DrawWaveTiled", [](In& in) { A4; float s = F, ss = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawWaveTiled(a, b, c, d, s, ss, o, l, t, r, bo); }},
-    {"DrawRowBlocks", [](In& in) { A3; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawRowBlocks(a, b, c, o, l, t, r, bo); }},
+    {"DrawWaveScroll", [](In& in) { A4; float s = F, ss = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawWaveScroll(a, b, c, d, s, ss, o, l, t, r, Rows(t, bo)); }},
+    {"DrawWaveTiled", [](In& in) { A4; float s = F, ss = F; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawWaveTiled(a, Rows(a, b), c, d, s, ss, o, l, t, r, bo); }},
+    {"DrawRowBlocks", [](In& in) { A3; int32_t o = O; int32_t l = I, t = I, r = I, bo = I; koDraw::DrawRowBlocks(a, b, std::min(c, 64), o, l, t, r, Rows(t, bo)); }},
     // screen
     {"SetDepth", [](In& in) { A3; koDraw::SetDepth(a, b, c); }},
     {"DesktopBits", [](In&) { Keep(koDraw::DesktopBits() + koDraw::IsWindowed()); }},

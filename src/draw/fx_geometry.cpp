@@ -267,7 +267,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
 
 int32_t FlipBlit(int32_t x, int32_t y, int32_t mode, int32_t object, int32_t left, int32_t top,
                  int32_t right, int32_t bottom) {
-  const int32_t w0 = right - left, h0 = bottom - top;
+  const int64_t w0 = int64_t(right) - left, h0 = int64_t(bottom) - top;
   const int32_t x00 = x, y00 = y, l0 = left, t0 = top;
   return RunSpan(x, y, object, left, top, right, bottom, [&](const Span& sp) {
     if (mode < 0 || mode > 3) return;
