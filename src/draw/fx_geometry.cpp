@@ -297,7 +297,7 @@ void LineBlit(int32_t x, int32_t y, int32_t n, int32_t object, int32_t left, int
            static_cast<int32_t>(r + 1));
   } else if (n < 0) {
     const int64_t gap = -static_cast<int64_t>(n);
-    for (int64_t r = top + 1 + std::rand() % gap; r < bottom; r += 1 + std::rand() % gap)
+    for (int64_t r = int64_t(top) + 1 + std::rand() % gap; r < bottom; r += 1 + std::rand() % gap)
       Draw(x, static_cast<int32_t>(y + r - top), object, left, static_cast<int32_t>(r), right,
            static_cast<int32_t>(r + 1));
   }
@@ -311,7 +311,8 @@ void JitterBlit(int32_t x, int32_t y, int32_t amplitude, int32_t object, int32_t
   }
   const int64_t span = 2 * static_cast<int64_t>(amplitude);
   for (int32_t r = top; r < bottom; ++r)
-    Draw(static_cast<int32_t>(x + std::rand() % span - amplitude), y + r - top, object, left, r,
+    Draw(static_cast<int32_t>(x + std::rand() % span - amplitude),
+         static_cast<int32_t>(std::clamp<int64_t>(int64_t(y) + r - top, INT32_MIN, INT32_MAX)), object, left, r,
          right, r + 1);
 }
 
