@@ -17,7 +17,11 @@ namespace {
 constexpr uint16_t kKey = 0xF81F;
 
 uint16_t* Row(plat::Surface* s, int y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch);
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(s)) + y * s->pitch);
+}
+const uint16_t* In(const plat::Surface* s, int y) {
+  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(plat::Pixels(s)) +
+                                           y * s->pitch);
 }
 
 // A figure on the key colour: head, body, arms and legs, with shading, about half opaque.
@@ -55,7 +59,7 @@ void DrawBlock(plat::Surface* s) {
 }
 
 SDL_Surface* Wrap(plat::Surface* s) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->width, s->height, 16, s->pitch,
+  return SDL_CreateRGBSurfaceWithFormatFrom(plat::WritePixels(s), s->width, s->height, 16, s->pitch,
                                             SDL_PIXELFORMAT_RGB565);
 }
 
@@ -63,7 +67,7 @@ SDL_Surface* Copy(plat::Surface* s) {
   SDL_Surface* c = SDL_CreateRGBSurfaceWithFormat(0, s->width, s->height, 16,
                                                   SDL_PIXELFORMAT_RGB565);
   for (int y = 0; y < s->height; y++)
-    std::memcpy(static_cast<uint8_t*>(c->pixels) + y * c->pitch, Row(s, y), s->width * 2);
+    std::memcpy(static_cast<uint8_t*>(c->pixels) + y * c->pitch, In(s, y), s->width * 2);
   return c;
 }
 
@@ -125,7 +129,7 @@ int main() {
     plat::SetColorKey(src, kKey);
     int opaque = 0;
     for (int y = 0; y < h; y++)
-      for (int x = 0; x < c.size; x++) opaque += Row(src, y)[x] != kKey;
+      for (int x = 0; x < c.size; x++) opaque += In(src, y)[x] != kKey;
     std::printf("%s %d x %d: %.0f %% opaque\n", c.figure ? "figure" : "map block", c.size, h,
                 100.0 * opaque / (c.size * h));
     SDL_Surface* plain = Wrap(src);
@@ -147,10 +151,10 @@ int main() {
     // Both must draw the same picture before they are timed.
     plat::BltFill(dst, nullptr, 0x1234);
     ours();
-    std::vector<uint16_t> a(dst->pixels, dst->pixels + 800 * 600);
+    std::vector<uint16_t> a(plat::Pixels(dst), plat::Pixels(dst) + 800 * 600);
     plat::BltFill(dst, nullptr, 0x1234);
     sdlRle();
-    if (std::memcmp(a.data(), dst->pixels, a.size() * 2) != 0) {
+    if (std::memcmp(a.data(), plat::Pixels(dst), a.size() * 2) != 0) {
       std::printf("pictures differ at size %s\n", c.name);
       return 1;
     }
@@ -170,7 +174,7 @@ int main() {
                     Ratio("solid 768", [&] { plat::BltFast(dst, 16, 12, block, whole, false); },
                           [&] {
                             for (int y = 0; y < 576; y++)
-                              std::memcpy(Row(dst, 12 + y) + 16, Row(block, y), 768 * 2);
+                              std::memcpy(Row(dst, 12 + y) + 16, In(block, y), 768 * 2);
                           })});
   ratios.push_back({"fill_800_vs_memset",
                     Ratio("fill 800", [&] { plat::BltFill(dst, nullptr, 0x1234); },

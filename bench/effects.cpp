@@ -84,19 +84,19 @@ void FillOpaque(plat::Surface* s) {
     for (int32_t x = 0; x < s->width; ++x) {
       uint16_t v;
       do v = static_cast<uint16_t>(rng()); while (v == 0 || v == 0xF81F);
-      s->pixels[y * (s->pitch / 2) + x] = v;
+      plat::WritePixels(s)[y * (s->pitch / 2) + x] = v;
     }
 }
 
 SDL_Surface* Wrap(plat::Surface* s) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->width, s->height, 16, s->pitch,
+  return SDL_CreateRGBSurfaceWithFormatFrom(plat::WritePixels(s), s->width, s->height, 16, s->pitch,
                                             SDL_PIXELFORMAT_RGB565);
 }
 
 #ifdef KO_BENCH_PIXMAN
 pixman_image_t* WrapPixman(plat::Surface* s) {
   return pixman_image_create_bits(PIXMAN_r5g6b5, s->width, s->height,
-                                  reinterpret_cast<uint32_t*>(s->pixels), s->pitch);
+                                  reinterpret_cast<uint32_t*>(plat::WritePixels(s)), s->pitch);
 }
 #endif
 
@@ -172,7 +172,7 @@ int main() {
       BITMAP* alSrc = create_bitmap_ex(16, sz.w, sz.h);
       for (int j = 0; j < sz.h; ++j)
         for (int i = 0; i < sz.w; ++i)
-          reinterpret_cast<uint16_t*>(alSrc->line[j])[i] = src->pixels[j * (src->pitch / 2) + i];
+          reinterpret_cast<uint16_t*>(alSrc->line[j])[i] = plat::Pixels(src)[j * (src->pitch / 2) + i];
       // The same picture, turned 30 degrees and zoomed 1.5 about the same centre; our
       // destination rectangle is the turned picture's bounding box (the screen at 800).
       const double zoom = 1.5, turn = 30.0 * M_PI / 180.0;

@@ -52,7 +52,7 @@ void FreeTypeStraight() {
     int x0 = pen + face->glyph->bitmap_left, y0 = base - face->glyph->bitmap_top;
     for (unsigned y = 0; y < bm.rows; ++y) {
       const uint8_t* row = bm.buffer + y * bm.pitch;
-      uint16_t* dst = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + (y0 + y) * s->pitch) + x0;
+      uint16_t* dst = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(s)) + (y0 + y) * s->pitch) + x0;
       for (unsigned x = 0; x < bm.width; ++x)
         if ((row[x >> 3] >> (7 - (x & 7))) & 1) dst[x] = white;
     }

@@ -1,34 +1,98 @@
-# Installation: the game with its pictures and map, the tools, and the library as a CMake
-# package (find_package(ko)) and a pkg-config file for people who build on it.
+# Installation: the game with its pictures and map, the demo, the tools and the manual pages
+# (component "game"), and the library as a CMake package (find_package(ko)) and a pkg-config
+# file for people who build on it (component "dev").
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(KO_GAME_DIR ${CMAKE_INSTALL_LIBDIR}/belmoko)
+# Debian puts games in games/, their programs in lib/games/ and their data in share/games/.
+option(KO_DEBIAN_LAYOUT "Install games where Debian puts them (games/, lib/games/, share/games/)" OFF)
+if(KO_DEBIAN_LAYOUT)
+  set(_ko_games games)
+  set(_ko_gamelib lib/games)
+  set(_ko_gamedata ${CMAKE_INSTALL_DATADIR}/games)
+  set(_ko_gamedoc ${CMAKE_INSTALL_DATADIR}/doc/belmoko)
+  set(_ko_devdoc ${CMAKE_INSTALL_DATADIR}/doc/libko-dev)
+else()
+  set(_ko_games ${CMAKE_INSTALL_BINDIR})
+  set(_ko_gamelib ${CMAKE_INSTALL_LIBDIR})
+  set(_ko_gamedata ${CMAKE_INSTALL_DATADIR})
+  set(_ko_gamedoc ${CMAKE_INSTALL_DOCDIR})
+  set(_ko_devdoc ${CMAKE_INSTALL_DOCDIR})
+endif()
+# All relative to the prefix: the launcher's own games folder, the real programs with links to
+# their data beside them, the data, and the documents.
+set(KO_INSTALL_GAMESDIR ${_ko_games})
+set(KO_GAME_DIR ${_ko_gamelib}/belmoko)
+set(KO_GAME_DATADIR ${_ko_gamedata}/belmoko)
+set(KO_DEMO_DIR ${_ko_gamelib}/kodemo)
+set(KO_DEMO_DATADIR ${_ko_gamedata}/kodemo)
+set(KO_GAME_DOCDIR ${_ko_gamedoc})
+set(KO_DEV_DOCDIR ${_ko_devdoc})
+
+# "a/b" to "c/d" as "../../c/d": links and the launcher stay right wherever the prefix is.
+function(_ko_relative out from to)
+  file(RELATIVE_PATH rel /ko-prefix/${from} /ko-prefix/${to})
+  set(${out} ${rel} PARENT_SCOPE)
+endfunction()
+
+# A relative symbolic link inside the installed tree (DESTDIR and CPack staging included).
+function(_ko_install_link component linkdir name target)
+  install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${linkdir}\")
+    file(CREATE_LINK \"${target}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${linkdir}/${name}\"
+         SYMBOLIC)" COMPONENT ${component})
+endfunction()
+
+# ---- the library ---------------------------------------------------------------------------
 
 # Headers keep their folder layout, so "platform/surface.h" works the same installed.
-install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko
+install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko COMPONENT dev
         FILES_MATCHING PATTERN "*.h" PATTERN "game" EXCLUDE PATTERN "main" EXCLUDE)
 target_include_directories(ko PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ko>)
 
 install(TARGETS ko ko_main EXPORT koTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(EXPORT koTargets NAMESPACE ko:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko)
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
+install(EXPORT koTargets NAMESPACE ko:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/pkg/koConfig.cmake.in
   ${CMAKE_BINARY_DIR}/koConfig.cmake INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko)
-install(FILES ${CMAKE_BINARY_DIR}/koConfig.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/koConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/koConfig.cmake ${CMAKE_BINARY_DIR}/koConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko COMPONENT dev)
 
+# The pkg-config file finds the prefix from its own folder, however deep the library folder is
+# (lib, or Debian's lib/<triplet>).
+_ko_relative(KO_PC_TO_PREFIX ${CMAKE_INSTALL_LIBDIR}/pkgconfig .)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/ko.pc.in ${CMAKE_BINARY_DIR}/ko.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/ko.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_BINARY_DIR}/ko.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
-# The game keeps its pictures beside the executable and reads the map from the folder it
-# starts in, so the launcher starts it in the game's own folder.
-install(TARGETS belmoko RUNTIME DESTINATION ${KO_GAME_DIR})
-install(DIRECTORY ${CMAKE_BINARY_DIR}/BMP DESTINATION ${KO_GAME_DIR} OPTIONAL)
+# The README's links name docs/..., so the documents keep that folder.
+install(FILES README.md DESTINATION ${KO_DEV_DOCDIR} COMPONENT dev)
+install(FILES docs/guide.md docs/reference.md docs/switches.md docs/formats.md docs/screenshot.png
+        DESTINATION ${KO_DEV_DOCDIR}/docs COMPONENT dev OPTIONAL)
+
+# ---- the game ------------------------------------------------------------------------------
+
+# The game finds its pictures (BMP/, MAIN.bmp) beside its executable; they live with the
+# other data and are linked there. It reads its map from the folder it starts in: the
+# launcher starts it in a per-user folder with the map linked in.
+install(TARGETS belmoko RUNTIME DESTINATION ${KO_GAME_DIR} COMPONENT game)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/BMP DESTINATION ${KO_GAME_DATADIR} COMPONENT game OPTIONAL)
 install(FILES ${CMAKE_BINARY_DIR}/map_data.txt ${CMAKE_BINARY_DIR}/MAIN.bmp
-        DESTINATION ${KO_GAME_DIR} OPTIONAL)
+        DESTINATION ${KO_GAME_DATADIR} COMPONENT game OPTIONAL)
+_ko_relative(_ko_to_data ${KO_GAME_DIR} ${KO_GAME_DATADIR})
+_ko_install_link(game ${KO_GAME_DIR} BMP ${_ko_to_data}/BMP)
+_ko_install_link(game ${KO_GAME_DIR} MAIN.bmp ${_ko_to_data}/MAIN.bmp)
+
+_ko_relative(KO_LAUNCH_TO_GAME ${KO_INSTALL_GAMESDIR} ${KO_GAME_DIR})
+_ko_relative(KO_LAUNCH_TO_DATA ${KO_INSTALL_GAMESDIR} ${KO_GAME_DATADIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.sh.in ${CMAKE_BINARY_DIR}/belmoko-launch @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/belmoko-launch DESTINATION ${KO_INSTALL_GAMESDIR}
+        RENAME belmoko COMPONENT game)
+
 # Desktop menus: the same icon as the window's, and an entry that runs the launcher.
 install(FILES ${CMAKE_BINARY_DIR}/belmoko.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps OPTIONAL)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps COMPONENT game OPTIONAL)
 # The entry names the launcher by its full path, known only when installing (--prefix).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.desktop.in ${CMAKE_BINARY_DIR}/belmoko.desktop.in
                @ONLY)
@@ -36,23 +100,50 @@ install(CODE "
   set(KO_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
   configure_file(\"${CMAKE_BINARY_DIR}/belmoko.desktop.in\" \"${CMAKE_BINARY_DIR}/belmoko.desktop\")
   file(INSTALL \"${CMAKE_BINARY_DIR}/belmoko.desktop\"
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.sh.in ${CMAKE_BINARY_DIR}/belmoko-launch @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/belmoko-launch DESTINATION ${CMAKE_INSTALL_BINDIR}
-        RENAME belmoko)
-# The demo loads its sounds from beside its executable; bin/ gets a link to it (the library
-# finds its folder through the link's target).
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")"
+  COMPONENT game)
+
+# The demo loads its sounds from beside its executable; the games folder gets a link to it
+# (the library finds its folder through the link's target).
 if(TARGET kodemo)
-  install(TARGETS kodemo RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/kodemo)
-  install(FILES ${CMAKE_BINARY_DIR}/demo_blip.wav ${CMAKE_BINARY_DIR}/demo_chime.wav
-          ${CMAKE_BINARY_DIR}/demo_tune.mid DESTINATION ${CMAKE_INSTALL_LIBDIR}/kodemo OPTIONAL)
-  install(CODE "
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-    file(CREATE_LINK ../${CMAKE_INSTALL_LIBDIR}/kodemo/kodemo
-         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kodemo\" SYMBOLIC)")
+  install(TARGETS kodemo RUNTIME DESTINATION ${KO_DEMO_DIR} COMPONENT game)
+  _ko_relative(_ko_demo_to_data ${KO_DEMO_DIR} ${KO_DEMO_DATADIR})
+  foreach(sound demo_blip.wav demo_chime.wav demo_tune.mid)
+    install(FILES ${CMAKE_BINARY_DIR}/${sound} DESTINATION ${KO_DEMO_DATADIR} COMPONENT game
+            OPTIONAL)
+    _ko_install_link(game ${KO_DEMO_DIR} ${sound} ${_ko_demo_to_data}/${sound})
+  endforeach()
+  _ko_relative(_ko_to_demo ${KO_INSTALL_GAMESDIR} ${KO_DEMO_DIR})
+  _ko_install_link(game ${KO_INSTALL_GAMESDIR} kodemo ${_ko_to_demo}/kodemo)
 endif()
 
-# The README's links name docs/..., so the documents keep that folder.
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/guide.md docs/reference.md docs/switches.md docs/formats.md docs/screenshot.png
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs OPTIONAL)
+# ---- manual pages, copyright and changelog ---------------------------------------------------
+
+# Compressed as Debian wants them (gzip -9n: no name, no time stamp, so builds repeat).
+function(_ko_gzip src out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+  get_filename_component(dir ${out} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  execute_process(COMMAND gzip -9nc INPUT_FILE ${src} OUTPUT_FILE ${out} RESULT_VARIABLE r)
+  if(NOT r EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${src} into ${out}")
+  endif()
+endfunction()
+
+foreach(page belmoko.6 kodemo.6 kopack.1)
+  string(REGEX MATCH "[0-9]$" section ${page})
+  _ko_gzip(${CMAKE_CURRENT_SOURCE_DIR}/docs/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT game)
+endforeach()
+
+set(KO_MAINTAINER "ko developers <ko-dev@example.org>")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/changelog.in ${CMAKE_BINARY_DIR}/pkgdoc/changelog @ONLY)
+_ko_gzip(${CMAKE_BINARY_DIR}/pkgdoc/changelog ${CMAKE_BINARY_DIR}/pkgdoc/changelog.gz)
+foreach(pair game:${KO_GAME_DOCDIR} dev:${KO_DEV_DOCDIR})
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 component)
+  list(GET pair 1 docdir)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/pkg/copyright ${CMAKE_BINARY_DIR}/pkgdoc/changelog.gz
+          DESTINATION ${docdir} COMPONENT ${component})
+endforeach()

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git
       libsdl2-dev libfreetype-dev libfontconfig-dev fontconfig
       fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-      libfluidsynth-dev timgm6mb-soundfont
+      libfluidsynth-dev timgm6mb-soundfont libpng-dev groff-base man-db
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils xauth libx11-dev
       clang libclang-rt-14-dev

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "draw/pixelformat.h"
@@ -50,10 +51,16 @@ static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, i
 
   // Only 16-bit pixels exist here; a deeper display would write nothing.
   if (DesktopBits() == 16) {
+    std::vector<uint8_t> row;
+    try {
+      row.assign(rowSize, 0);
+    } catch (const std::bad_alloc&) {
+      plat::Unlock(backBuffer);
+      return 0;  // no memory for a row: nothing is written
+    }
     std::FILE* f = libraryPath ? plat::OpenFile(path, "wb") : std::fopen(path, "wb");
     if (f) {
       std::fwrite(header, 1, sizeof header, f);
-      std::vector<uint8_t> row(rowSize, 0);
       for (int32_t y = height - 1; y >= 0; y--) {
         const uint16_t* src =
             reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(mem) + y * pitch);

@@ -35,11 +35,13 @@ uint16_t Wrap(double value, int32_t size) {
 void BuildTunnel(int32_t texWidth, int32_t texHeight, int32_t width, int32_t height,
                  int32_t centreX, int32_t centreY, int32_t view, int32_t move, int32_t shape,
                  int32_t depth) {
-  if (width <= 0 || height <= 0 ||
-      static_cast<int64_t>(width) * height > kTunnelPoints)
-    return;
+  // An empty grid is stored too, so the next draw shows nothing; a grid the table cannot
+  // hold is refused and the last build stays.
+  const bool empty = width <= 0 || height <= 0;
+  if (!empty && static_cast<int64_t>(width) * height > kTunnelPoints) return;
   tunnelTexWidth = texWidth, tunnelTexHeight = texHeight;
   tunnelWidth = width, tunnelHeight = height;
+  if (empty) return;
   int64_t cx = centreX == -1 ? width / 2 : centreX;
   int64_t cy = centreY == -1 ? height / 2 : centreY;
   if (view == -1) view = 8;
@@ -93,7 +95,8 @@ int32_t DrawTunnel(int32_t x, int32_t y, int32_t offsetU, int32_t offsetV, int32
   if (!fx::LockPair(object, &sp)) return 0;
   const int32_t tw = tunnelTexWidth, th = tunnelTexHeight;
   // The texture must hold every coordinate the table can name.
-  if (tw > 0 && th > 0 && tw <= sp.srcWidth && th <= sp.srcHeight) {
+  if (tw > 0 && th > 0 && tw <= sp.srcWidth && th <= sp.srcHeight && tunnelWidth > 0 &&
+      tunnelHeight > 0) {
     const int32_t ou = static_cast<int32_t>(((static_cast<int64_t>(offsetU) % tw) + tw) % tw);
     const int32_t ov = static_cast<int32_t>(((static_cast<int64_t>(offsetV) % th) + th) % th);
     const int64_t j0 = std::max<int64_t>(0, -static_cast<int64_t>(x));

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "draw/pack.h"
 #include "draw/screen.h"
@@ -65,7 +66,11 @@ static int32_t firstFreeSlot() {
 plat::Surface* loadBitmapSurface(const char* path, uint16_t* width, uint16_t* height,
                                  int32_t placement) {
   plat::Bitmap bmp;
-  if (!plat::ReadBmpFile(plat::NativePath(path).c_str(), &bmp)) return nullptr;
+  try {
+    if (!plat::ReadBmpFile(plat::NativePath(path).c_str(), &bmp)) return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the load's own box follows
+  }
   *width = static_cast<uint16_t>(bmp.width);
   *height = static_cast<uint16_t>(bmp.height);
   plat::Surface* s = plat::CreateSurface(bmp.width, bmp.height, PlacementCaps(placement));

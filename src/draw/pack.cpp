@@ -161,33 +161,41 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
   return object;
 }
 
-void appendToPack(const char* packName, const char* fileName) {
+int32_t appendToPack(const char* packName, const char* fileName) {
   int32_t obj = LoadObject(fileName, 1);
-  if (!obj) return;
+  if (!obj) return 1;  // its box has been shown; the file is skipped
   // Exact 24-bit colours come from the decoder, not back from the 16-bit surface, so packs
   // keep their colours on a 16-bit display.
   plat::Bitmap bmp;
   std::string path = InProgramFolder(fileName);
+  int32_t result = 1;
   // The format holds 16-bit sizes; a larger picture cannot be stored.
   if (plat::ReadBmpFile(plat::NativePath(path.c_str()).c_str(), &bmp) && bmp.width <= 65535 &&
       bmp.height <= 65535) {
     FILE* f = plat::OpenFile(InProgramFolder(packName).c_str(), "ab");
-    if (f) {
-      WritePackEntry(f, static_cast<uint16_t>(bmp.width), static_cast<uint16_t>(bmp.height),
-                     LeafName(fileName), bmp.colors.data());
-      fclose(f);
+    bool written = f && WritePackEntry(f, static_cast<uint16_t>(bmp.width),
+                                       static_cast<uint16_t>(bmp.height), LeafName(fileName),
+                                       bmp.colors.data());
+    if (f && fclose(f) != 0) written = false;
+    if (!written) {
+      char message[200];
+      std::snprintf(message, sizeof message, "パックファイル %s に書き込めません", packName);
+      result = koSystem::ErrorBox("koDraw::Convert", message, 0);
     }
   }
   ReleaseObject(obj);
+  return result;
 }
 
+// The display's depth is not checked: colours come from the files, not from the surfaces.
 int32_t Convert(const char* packName, const char* folder, int32_t fresh) {
   if (fresh) plat::RemoveFile(InProgramFolder(packName).c_str());
   std::string dir = InProgramFolder(folder);
   for (const std::string& found : plat::ListFolder(dir.c_str(), "BMP")) {
     std::string fileName = folder[0] ? std::string(folder) + "\\" + found : found;
     plat::UpperAscii(fileName.data());
-    appendToPack(packName, fileName.c_str());
+    // A pack that cannot be written fails the same way for every later file.
+    if (!appendToPack(packName, fileName.c_str())) return 0;
   }
   return 1;
 }

@@ -107,8 +107,13 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
     requestedDepth = DesktopBits();
   }
 
-  primarySurface = plat::CreateSurface(width, height, memory | plat::DDSCAPS_PRIMARYSURFACE);
-  if (!primarySurface) return fail("表画面が生成できません");
+  // A window's primary surface has no size of its own (full screen has checked the size with
+  // the mode). Ours mirrors the screen, so a size no surface can have is left to the back
+  // buffer to refuse.
+  if (koSystem::fullScreen || plat::SurfaceSizeOk(width, height)) {
+    primarySurface = plat::CreateSurface(width, height, memory | plat::DDSCAPS_PRIMARYSURFACE);
+    if (!primarySurface) return fail("表画面が生成できません");
+  }
   backBuffer = plat::CreateSurface(width, height, memory | plat::DDSCAPS_OFFSCREENPLAIN);
   if (!backBuffer) return fail("裏画面が生成できません");
   if (!koSystem::fullScreen) clipper = 1;
@@ -148,7 +153,7 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
   koSystem::captureWriter = WriteCapture;
 
   // The other modules, in their fixed order; none of their results is checked.
-  koSound::Init();
+  koSound::StartUp();
   koSound::InitMidi();
   koSystem::ResetSystemState();
   InitFont();
@@ -229,11 +234,11 @@ int32_t OpenBackDC() {
   return 0;
 }
 
+// The release's own result, as WritePixel gives it: DD_OK, or the failure for no context.
 int32_t CloseBackDC() {
-  if (!backBufferDC) return 0;
-  plat::ReleaseDC(&backDc);
+  int32_t result = plat::ReleaseDC(&backDc);
   backBufferDC = 0;
-  return 1;
+  return result;
 }
 
 plat::Dc* BackDc() { return backBufferDC ? &backDc : nullptr; }

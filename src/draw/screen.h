@@ -30,7 +30,8 @@ int32_t CheckDepth(const char* settingsName);
 void SetDepth(int32_t depth, int32_t fallback1, int32_t fallback2);
 int32_t DesktopBits();
 int32_t IsWindowed();
-// A drawing context on the back buffer kept open between the two calls; 0 on success.
+// A drawing context on the back buffer kept open between the two calls; each returns 0 on
+// success, CloseBackDC a failure value (DDERR_INVALIDPARAMS) when no context is open.
 int32_t OpenBackDC();
 int32_t CloseBackDC();
 // The context OpenBackDC holds (nullptr when none is open).

@@ -9,6 +9,7 @@
 #include "game/camera.h"
 #include "game/enemies.h"
 #include "game/game.h"
+#include "game/gathering.h"
 #include "game/heading.h"
 #include "game/princess.h"
 #include "system/shell.h"
@@ -17,10 +18,12 @@ int32_t followerState[kFollowerCount];
 int32_t followerSlot[kFollowerCount];
 Follower followers[kFollowerCount];
 
-// Gathering bookkeeping kept beside the records: passes across her centre and time spent.
+// Gathering bookkeeping kept beside the records: passes across her centre, frames spent, and
+// the frame a replay of the motion says it arrives on (0 not replayed yet, -1 never).
 static int32_t gatherPasses[kFollowerCount];
 static int32_t gatherFrames[kFollowerCount];
 static float gatherLastDx[kFollowerCount], gatherLastDy[kFollowerCount];
+static int32_t gatherArrival[kFollowerCount];
 
 // Per princess facing at the strike.
 static const int32_t kFlightDirection[8] = {2, 0, 6, 4, 1, 7, 3, 5};
@@ -208,27 +211,8 @@ void UpdateFollower(int32_t i) {
     DrawFollower(i, 8, f.sheetRow);
   }
   if (state == 6) {
-    float dx = (princess.x + 48) - (f.x + 28);
-    float dy = (princess.y + 48) - (f.y + 28);
-    // A pass across her centre on either axis shows the follower swinging past her.
-    if (gatherFrames[i] > 0) {
-      if ((dx < 0 && gatherLastDx[i] > 0) || (dx > 0 && gatherLastDx[i] < 0)) ++gatherPasses[i];
-      if ((dy < 0 && gatherLastDy[i] > 0) || (dy > 0 && gatherLastDy[i] < 0)) ++gatherPasses[i];
-    }
-    gatherLastDx[i] = dx;
-    gatherLastDy[i] = dy;
-    ++gatherFrames[i];
-    bool arrived = std::fabs(dx) < 5 && std::fabs(dy) < 5;
-    f.heading = HeadingTo(dx, dy);
-    f.sheetRow = FollowerRowFor(f.heading, f.sheetRow);
-    f.vx = std::cos(static_cast<double>(f.heading)) * f.gatherSpeedX;
-    f.vy = std::sin(static_cast<double>(f.heading)) * f.gatherSpeedY;
+    UpdateGathering(i);
     GatherAnimation(i);
-    // With a step longer than the arrival window it could swing across her for ever; such a
-    // follower is set on her (state 7 puts it in place) so the room change always goes on.
-    if (arrived || gatherPasses[i] >= kGatherPassLimit ||
-        gatherFrames[i] * static_cast<double>(frameTime) > kGatherTimeLimit)
-      state = 7;
   }
   if (state == 7) {
     f.x = princess.x + 24;
@@ -324,6 +308,45 @@ bool FollowerHitsEnemy(int32_t i, float ex, float ey) {
   return true;
 }
 
+void UpdateGathering(int32_t i) {
+  if (followerState[i] != 6) return;
+  Follower& f = followers[i];
+  float frameTime = koSystem::frameTime;
+  GatherMotion m = {f.x, f.y, f.vx, f.vy, f.heading};
+  float dx, dy;
+  bool arrived = AimGathering(&m, princess.x, princess.y, f.gatherSpeedX, f.gatherSpeedY, &dx,
+                              &dy);
+  f.vx = m.vx;
+  f.vy = m.vy;
+  f.heading = m.heading;
+  f.sheetRow = FollowerRowFor(f.heading, f.sheetRow);
+  // A pass across her centre on either axis shows the follower swinging past her.
+  if (gatherFrames[i] > 0) {
+    if ((dx < 0 && gatherLastDx[i] > 0) || (dx > 0 && gatherLastDx[i] < 0)) ++gatherPasses[i];
+    if ((dy < 0 && gatherLastDy[i] > 0) || (dy > 0 && gatherLastDy[i] < 0)) ++gatherPasses[i];
+  }
+  gatherLastDx[i] = dx;
+  gatherLastDy[i] = dy;
+  ++gatherFrames[i];
+  if (arrived) {
+    followerState[i] = 7;
+    return;
+  }
+  // With a step longer than the arrival window a follower can swing across her for ever.
+  // The replay tells those apart (again should she have moved since): only they are set on
+  // her (state 7 puts it in place), once they swing past her or after a second, so every
+  // gathering that ends by itself ends on its own frame.
+  if (gatherArrival[i] >= 0 && gatherArrival[i] <= gatherFrames[i]) {
+    int32_t ahead = GatherArrivalFrames(m, princess.x, princess.y, f.gatherSpeedX,
+                                        f.gatherSpeedY, frameTime, kGatherReplayFrames);
+    gatherArrival[i] = ahead < 0 ? -1 : gatherFrames[i] + ahead;
+  }
+  if (gatherArrival[i] < 0 && (gatherPasses[i] >= kGatherPassLimit ||
+                               gatherFrames[i] * static_cast<double>(frameTime) >=
+                                   kGatherTimeLimit))
+    followerState[i] = 7;
+}
+
 void StartGathering(int32_t i) {
   Follower& f = followers[i];
   followerState[i] = 6;
@@ -333,4 +356,5 @@ void StartGathering(int32_t i) {
   gatherFrames[i] = 0;
   gatherLastDx[i] = 0;
   gatherLastDy[i] = 0;
+  gatherArrival[i] = 0;
 }

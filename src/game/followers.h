@@ -32,10 +32,13 @@ extern int32_t followerState[kFollowerCount];
 extern int32_t followerSlot[kFollowerCount];  // 0 above, 1 right, 2 below, 3 left; -1 none
 extern Follower followers[kFollowerCount];
 
-// How a gathering that keeps swinging past her is ended: after this many passes across her
-// centre on either axis, or after this much gathering time, the follower is set on her.
+// How a gathering that would never arrive by itself is ended: after this many passes across
+// her centre on either axis, or after this much gathering time in seconds, the follower is
+// set on her. Whether it would arrive is learnt by replaying its motion this many frames
+// ahead at most (a minute of game time); one that arrives by itself is left alone.
 constexpr int32_t kGatherPassLimit = 3;
-constexpr double kGatherTimeLimit = 2.0;
+constexpr double kGatherTimeLimit = 1.0;
+constexpr int32_t kGatherReplayFrames = 3600;
 
 // Step 4 of the game frame.
 void UpdateFollowers();
@@ -46,6 +49,9 @@ bool FollowerHitsEnemy(int32_t i, float ex, float ey);
 int32_t EnemyBlocksFollower(int32_t i, float nx, float ny, float ex, float ey);
 // Start of a room change: state 6 with speeds twice the distance to her, per axis.
 void StartGathering(int32_t i);
+// The gathering part of a frame for a follower in state 6, after its move and without its
+// drawing: the aim at her, and state 7 on arrival or by the end rule above.
+void UpdateGathering(int32_t i);
 // Slot offset from the princess's centre; (0, 0) for a follower without a slot.
 void SlotOffset(int32_t slot, int32_t* dx, int32_t* dy);
 

@@ -14,19 +14,29 @@ int32_t worldLoaded = 0;
 float cameraX = 0, cameraY = 0;
 float cameraVelocityX = 0, cameraVelocityY = 0;
 
-// One "%d" conversion: white space, an optional sign, digits. Unlike the C library's, an
-// out-of-range number saturates instead of being undefined. 0 when nothing could be read;
-// a failed read consumes what it looked at, and the caller stops reading after it.
-static int ReadDecimal(FILE* file, int32_t* value) {
+// One "%d" conversion as the C library does it: white space, an optional sign, digits.
+// Unlike the C library's, an out-of-range number saturates instead of being undefined.
+enum class DecimalRead { kNumber, kLoneSign, kStuck };
+
+// A sign without a digit after it is used up and fails this read only, as the library's
+// one character of push-back allows; anything else that is no number stays where it is,
+// so every later read fails there too.
+static DecimalRead ReadDecimal(FILE* file, int32_t* value) {
   int c = std::fgetc(file);
   while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')
     c = std::fgetc(file);
   bool negative = false;
+  bool hasSign = false;
   if (c == '+' || c == '-') {
     negative = c == '-';
+    hasSign = true;
     c = std::fgetc(file);
   }
-  if (c < '0' || c > '9') return 0;
+  if (c < '0' || c > '9') {
+    if (c == EOF) return DecimalRead::kStuck;
+    std::ungetc(c, file);
+    return hasSign ? DecimalRead::kLoneSign : DecimalRead::kStuck;
+  }
   long long magnitude = 0;
   while (c >= '0' && c <= '9') {
     if (magnitude <= static_cast<long long>(INT_MAX) + 1) magnitude = magnitude * 10 + (c - '0');
@@ -37,21 +47,21 @@ static int ReadDecimal(FILE* file, int32_t* value) {
   if (signedValue > INT_MAX) signedValue = INT_MAX;
   if (signedValue < INT_MIN) signedValue = INT_MIN;
   *value = static_cast<int32_t>(signedValue);
-  return 1;
+  return DecimalRead::kNumber;
 }
 
 int32_t ReadMapCells(FILE* file) {
   int32_t last = 0;
   int32_t count = 0;
-  bool reading = true;
+  bool stuck = false;
   for (int32_t row = 0; row < kMapRows; ++row) {
     for (int32_t column = 0; column < kMapColumns; ++column) {
-      // Once a number cannot be read every later read fails at the same place, so the rest
-      // of the map repeats the last good number.
-      if (reading && ReadDecimal(file, &last)) {
-        ++count;
-      } else {
-        reading = false;
+      // A cell that cannot be read keeps the last number read. Once the reading is stuck
+      // every later read fails at the same place, so the rest of the map repeats it.
+      if (!stuck) {
+        DecimalRead r = ReadDecimal(file, &last);
+        if (r == DecimalRead::kNumber) ++count;
+        if (r == DecimalRead::kStuck) stuck = true;
       }
       mapCells[row][column] = last;
     }

@@ -13,9 +13,11 @@ extern int32_t worldLoaded;
 extern float cameraX, cameraY;                  // world pixel shown at the play field's corner
 extern float cameraVelocityX, cameraVelocityY;  // px/s, only while a room change scrolls
 
-// Reads whitespace-separated decimal numbers into mapCells, row by row. Cells after the first
-// unreadable number keep the last number read (0 before any); numbers beyond the 32-bit range
-// saturate. Returns how many numbers were read.
+// Reads whitespace-separated decimal numbers into mapCells, row by row, one "%d" read per
+// cell: a cell whose read fails keeps the last number read (0 before any). A sign with no
+// digit after it fails its own cell only; anything else unreadable, and the end of the file,
+// fails every later cell. Numbers beyond the 32-bit range saturate. Returns how many numbers
+// were read.
 int32_t ReadMapCells(FILE* file);
 // Source rectangle of chip n on the chip sheet (signed division and remainder).
 void ChipSource(int32_t n, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);

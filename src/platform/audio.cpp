@@ -335,7 +335,7 @@ int32_t AudioCreateBuffer(const void* format, uint32_t formatSize, uint32_t byte
   std::memset(v->raw, v->kind == kU8 ? 0x80 : 0, bytes);
   std::fill(v->pcm, v->pcm + (static_cast<size_t>(v->frames) + 1) * v->channels, 0.0f);
   v->flags = flags;
-  v->freq = v->rate;
+  v->freq = LimitFrequency(v->rate);
   std::lock_guard<std::mutex> g(mixLock);
   for (int i = 0; i < kMaxVoices; ++i) {
     if (!voices[i]) {
@@ -470,8 +470,8 @@ int32_t AudioSetFrequency(SoundBuffer b, uint32_t hz) {
   std::lock_guard<std::mutex> g(mixLock);
   Voice* v = Find(b);
   if (!v) return DSERR_INVALIDPARAM;
-  if (hz == 0) hz = v->rate;
-  if (hz < 100 || hz > 100000) return DSERR_INVALIDPARAM;
+  if (hz == 0) hz = LimitFrequency(v->rate);
+  if (hz < kMinFrequency || hz > kMaxFrequency) return DSERR_INVALIDPARAM;
   v->freq = hz;
   return DS_OK;
 }

@@ -68,8 +68,17 @@ int32_t AudioStop(SoundBuffer b);
 int32_t AudioGetPosition(SoundBuffer b, uint32_t* position);
 int32_t AudioSetPosition(SoundBuffer b, uint32_t position);
 int32_t AudioGetStatus(SoundBuffer b, uint32_t* status);
-// Volume -10000..0 and pan -10000..10000 in hundredths of a decibel; frequency 100..100000 Hz
-// (0 = the buffer's own rate).
+// The one limit of a buffer's playback rate: what it is set to, changed or reset to, and
+// what a fresh buffer starts at when its format's own rate lies outside.
+constexpr uint32_t kMinFrequency = 100;
+constexpr uint32_t kMaxFrequency = 100000;
+inline uint32_t LimitFrequency(int64_t hz) {
+  return static_cast<uint32_t>(hz < kMinFrequency ? kMinFrequency
+                               : hz > kMaxFrequency ? kMaxFrequency : hz);
+}
+
+// Volume -10000..0 and pan -10000..10000 in hundredths of a decibel; frequency within the
+// limit above, others refused (0 = the buffer's own rate, brought into the limit).
 int32_t AudioSetVolume(SoundBuffer b, int32_t volume);
 int32_t AudioSetPan(SoundBuffer b, int32_t pan);
 int32_t AudioSetFrequency(SoundBuffer b, uint32_t hz);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/dc.h"
 #include "platform/raster.h"
@@ -245,7 +246,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, Bitmap* out) {
   uint32_t pal[256];
   uint32_t palCount = 0;
   if (h.bits <= 8 && !ReadPalette(data, size, h, pal, &palCount)) return false;
-  std::vector<uint32_t> colors(size_t(h.width * h.height));
+  std::vector<uint32_t> colors;
+  try {
+    colors.resize(size_t(h.width * h.height));
+  } catch (const std::bad_alloc&) {
+    return false;  // the load fails with its own box
+  }
   bool ok = h.compression == kRle8 || h.compression == kRle4
                 ? DecodeRle(data, size, h, pal, palCount, colors.data())
                 : DecodeRows(data, size, h, pal, palCount, colors.data());
@@ -267,8 +273,12 @@ bool ReadBmpFile(const char* path, Bitmap* out) {
   long n = ok ? std::ftell(f) : -1;
   if (n < 0 || n > kMaxFileBytes || std::fseek(f, 0, SEEK_SET) != 0) ok = false;
   if (ok) {
-    bytes.resize(size_t(n));
-    ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    try {
+      bytes.resize(size_t(n));
+      ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
   }
   std::fclose(f);
   return ok && DecodeBmp(bytes.data(), bytes.size(), out);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/codepage.h"
 
@@ -72,15 +73,31 @@ static std::string resolve(const std::string& path) {
 
 std::string NativePath(const char* cp932Path) { return resolve(converted(cp932Path ? cp932Path : "")); }
 
+// Without memory for the converted path the file cannot be reached: the caller's failure
+// path (its error box) follows, as for a missing file.
 FILE* OpenFile(const char* cp932Path, const char* mode) {
-  return std::fopen(NativePath(cp932Path).c_str(), mode);
+  try {
+    return std::fopen(NativePath(cp932Path).c_str(), mode);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int32_t RemoveFile(const char* cp932Path) {
-  return std::remove(NativePath(cp932Path).c_str()) == 0 ? 1 : 0;
+  try {
+    return std::remove(NativePath(cp932Path).c_str()) == 0 ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
-int32_t FileExists(const char* cp932Path) { return exists(NativePath(cp932Path)) ? 1 : 0; }
+int32_t FileExists(const char* cp932Path) {
+  try {
+    return exists(NativePath(cp932Path)) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
 
 std::string ExePath() {
   char buf[4096];

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -80,7 +81,8 @@ Font* Resolve(const LogFont& lf) {
   FaceMetrics m;
   if (!GetFaceMetrics(choice.file, choice.index, &m)) return nullptr;
 
-  auto* f = new Font;
+  auto* f = new (std::nothrow) Font;
+  if (!f) return nullptr;
   f->logFont = lf;
   f->decodeCharSet = cs;
   int32_t h = lf.height == 0 ? kDefaultCellHeight : lf.height;
@@ -118,7 +120,12 @@ Font* Resolve(const LogFont& lf) {
   snprintf(facts.family, sizeof facts.family, "%s", choice.family);
   snprintf(facts.file, sizeof facts.file, "%s", choice.file);
   facts.italicSynth = italicSynth;
-  factsOf[f] = facts;
+  try {
+    factsOf[f] = facts;
+  } catch (const std::bad_alloc&) {
+    delete f;  // the strike stays cached for the next attempt
+    return nullptr;
+  }
   return f;
 }
 
@@ -131,9 +138,19 @@ Font* CreateFontIndirect(const LogFont& lf) {
   if (it != fonts.end()) {
     f = it->second;
   } else {
-    f = Resolve(lf);
-    if (!f) return nullptr;
-    fonts[key] = f;
+    // Out of memory anywhere in the choice or the cache means no font: the caller's text
+    // is not drawn, as with a face that cannot be found.
+    try {
+      f = Resolve(lf);
+      if (!f) return nullptr;
+      fonts[key] = f;
+    } catch (const std::bad_alloc&) {
+      if (f) {
+        factsOf.erase(f);
+        delete f;
+      }
+      return nullptr;
+    }
   }
   ++f->refs;
   return f;

@@ -3,6 +3,7 @@
 // with an opening bracket; a Latin word wider than the box stays whole on its line.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/font.h"
@@ -53,7 +54,18 @@ struct Line {
 
 }  // namespace
 
+static int32_t DrawTextOrThrow(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t format);
+
+// The unit and line tables grow with the text: without memory for them nothing is drawn.
 int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t format) {
+  try {
+    return DrawTextOrThrow(dc, text, len, rect, format);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+static int32_t DrawTextOrThrow(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t format) {
   if (!dc || !text || !rect) return 0;
   Font* font = FontOf(dc);
   if (!font) return 0;
@@ -131,7 +143,7 @@ int32_t DrawText(Dc* dc, const char* text, int32_t len, Rect* rect, uint32_t for
     return height;
   }
   Surface* s = dc->surface;
-  if (!s || !s->pixels || s->lost) return 0;
+  if (!s || !Pixels(s) || s->lost) return 0;
   Rect clip{std::max(rect->left, 0), std::max(rect->top, 0), std::min(rect->right, s->width),
             std::min(rect->bottom, s->height)};
   for (size_t li = 0; li < lines.size(); ++li) {

@@ -176,9 +176,28 @@ void ReleaseStrikesExcept(const std::vector<const FontStrike*>& kept) {
 const Glyph& StrikeGlyph(FontStrike* strike, uint32_t codepoint) {
   auto it = strike->glyphs.find(codepoint);
   if (it != strike->glyphs.end()) return it->second;
-  Glyph& g = strike->glyphs[codepoint];
-  Render(strike, codepoint, &g);
-  return g;
+  try {
+    Glyph& g = strike->glyphs[codepoint];
+    try {
+      Render(strike, codepoint, &g);
+    } catch (const std::bad_alloc&) {
+      strike->glyphs.erase(codepoint);
+      throw;
+    }
+    return g;
+  } catch (const std::bad_alloc&) {
+  }
+  // No memory to cache it: rendered into one glyph kept for this, whose pixels keep their
+  // memory from call to call; without even that, the glyph keeps its advance and no pixels.
+  static Glyph uncached;
+  uncached.left = uncached.top = uncached.w = uncached.h = 0;
+  uncached.advance = 0;
+  try {
+    Render(strike, codepoint, &uncached);
+  } catch (const std::bad_alloc&) {
+    uncached.w = uncached.h = 0;
+  }
+  return uncached;
 }
 
 uint64_t GlyphRenderCount() { return renderCount; }

@@ -15,7 +15,7 @@ namespace plat {
 namespace {
 
 inline uint16_t* Row(Surface* s, int32_t y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(WritePixels(s)) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
 // Edges in 64 bits: a pen far outside the surface never overflows on its way to the clip.
@@ -136,7 +136,7 @@ void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int3
 }
 
 bool TextOut(Dc* dc, int32_t x, int32_t y, const char* text, int32_t len) {
-  if (!dc || !dc->surface || !dc->surface->pixels || dc->surface->lost || !text || len < 0) return false;
+  if (!dc || !dc->surface || !Pixels(dc->surface) || dc->surface->lost || !text || len < 0) return false;
   Font* font = FontOf(dc);
   if (!font) return false;
   Rect clip{0, 0, dc->surface->width, dc->surface->height};

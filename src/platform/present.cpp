@@ -150,7 +150,7 @@ static void waitForRefresh() {
 }
 
 void PresentFrame(const Surface* frame, bool waitVBlank) {
-  if (!renderer || !frame || !frame->pixels) return;
+  if (!renderer || !frame || !Pixels(frame)) return;
   if (frame->width != frameW || frame->height != frameH) return;
   if (textureStale || frame->layout != textureLayout || !texture) {
     if (!createTexture(frame->layout)) return;
@@ -159,7 +159,7 @@ void PresentFrame(const Surface* frame, bool waitVBlank) {
     SDL_RenderSetVSync(renderer, 0);
     vsyncOn = false;
   }
-  SDL_UpdateTexture(texture, nullptr, frame->pixels, frame->pitch);
+  SDL_UpdateTexture(texture, nullptr, Pixels(frame), frame->pitch);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -169,7 +169,8 @@ void PresentFrame(const Surface* frame, bool waitVBlank) {
 }
 
 bool SetDisplayMode(int32_t w, int32_t h, int32_t bits) {
-  if (bits != 16) return false;
+  // No mode has a size that no surface could have.
+  if (bits != 16 || !SurfaceSizeOk(w, h)) return false;
   SDL_Window* window = SdlWindow();
   if (window && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     return false;

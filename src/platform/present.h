@@ -25,7 +25,8 @@ void PresentClose();
 // waitVBlank maps to the renderer's vsync; where there is none it is logged once.
 void PresentFrame(const Surface* frame, bool waitVBlank);
 
-// Full screen at the desktop's own mode; only 16 bits per pixel is offered.
+// Full screen at the desktop's own mode; only 16 bits per pixel is offered, and only for a
+// size a surface can have.
 bool SetDisplayMode(int32_t w, int32_t h, int32_t bits);
 void RestoreDisplayMode();
 // Called by the event translation on F11 and by window resizes.

@@ -3,12 +3,14 @@
 // the same conversion SetPixel and the key colours use.
 #include "platform/raster.h"
 
+#include <new>
 #include <vector>
 
 namespace plat {
 
+// For writing: counts the write.
 static uint16_t* PixelAt(Surface* s, int32_t x, int32_t y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(WritePixels(s)) +
                                      int64_t(y) * s->pitch) + x;
 }
 
@@ -20,7 +22,10 @@ static bool Inside(const Surface* s, int64_t x, int64_t y) {
 
 uint32_t GetPixel(const Dc* dc, int32_t x, int32_t y) {
   if (!dc || !dc->surface || !Inside(dc->surface, x, y)) return CLR_INVALID;
-  return PixelToColor(*PixelAt(dc->surface, x, y), dc->surface->layout);
+  const Surface* s = dc->surface;
+  const uint16_t* row = reinterpret_cast<const uint16_t*>(
+      reinterpret_cast<const uint8_t*>(Pixels(s)) + int64_t(y) * s->pitch);
+  return PixelToColor(row[x], s->layout);
 }
 
 uint32_t SetPixel(Dc* dc, int32_t x, int32_t y, uint32_t color) {
@@ -28,7 +33,6 @@ uint32_t SetPixel(Dc* dc, int32_t x, int32_t y, uint32_t color) {
   Surface* s = dc->surface;
   uint16_t p = ColorToPixel(color, s->layout);
   *PixelAt(s, x, y) = p;
-  s->writes++;
   return PixelToColor(p, s->layout);
 }
 
@@ -52,7 +56,6 @@ static int32_t Stretch(Surface* s, int32_t x, int32_t y, int32_t w, int32_t h, i
       if (sample(srcX, srcY, &p)) row[px] = p;
     }
   }
-  s->writes++;
   return 1;
 }
 
@@ -77,10 +80,14 @@ int32_t StretchBlt(Dc* dc, int32_t x, int32_t y, int32_t w, int32_t h, const Dc*
   PixelLayout layout = dc->surface->layout;
   // The same surface on both sides reads a copy taken before the first write.
   static std::vector<uint16_t> copy;
-  const uint16_t* base = from->pixels;
+  const uint16_t* base = Pixels(from);
   int64_t pitch = from->pitch / 2;
   if (from == dc->surface) {
-    copy.assign(from->pixels, from->pixels + size_t(pitch) * from->height);
+    try {
+      copy.assign(base, base + size_t(pitch) * from->height);
+    } catch (const std::bad_alloc&) {
+      return 0;  // no memory for the copy: nothing drawn
+    }
     base = copy.data();
   }
   return Stretch(dc->surface, x, y, w, h, sx, sy, sw, sh,
@@ -105,7 +112,6 @@ int32_t InvertRect(Dc* dc, const Rect& r) {
     uint16_t* row = PixelAt(s, 0, int32_t(y));
     for (int64_t x = l; x < rr; x++) row[x] = uint16_t(~row[x]);
   }
-  s->writes++;
   return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -121,6 +122,7 @@ struct KeyRuns {
   uint32_t writes = 0;
   uint16_t key = 0;
   bool valid = false;
+  bool buildFailed = false;  // out of memory for this state: plain keyed copies until it changes
   uint32_t seenWrites = 0;
   uint16_t seenKey = 0;
   bool seen = false;
@@ -129,14 +131,15 @@ struct KeyRuns {
   std::vector<uint16_t> packed;  // the opaque pixels of every row, back to back
 };
 
-static void BuildRuns(const Surface* src, KeyRuns* runs) {
+// False when memory ran out; the table is then emptied and not used.
+static bool BuildRuns(const Surface* src, KeyRuns* runs) try {
   runs->rowStart.resize(size_t(src->height) + 1);
   runs->spans.clear();
   runs->packed.clear();
   const uint16_t key = src->key;
   for (int32_t y = 0; y < src->height; y++) {
     runs->rowStart[y] = uint32_t(runs->spans.size());
-    const uint16_t* s = RowAt(src->pixels, src->pitch, y);
+    const uint16_t* s = RowAt(Pixels(src), src->pitch, y);
     int32_t x = 0, w = src->width;
     while (x < w) {
       while (x < w && s[x] == key) x++;
@@ -150,6 +153,12 @@ static void BuildRuns(const Surface* src, KeyRuns* runs) {
     }
   }
   runs->rowStart[src->height] = uint32_t(runs->spans.size());
+  return true;
+} catch (const std::bad_alloc&) {
+  std::vector<uint32_t>().swap(runs->rowStart);
+  std::vector<Span>().swap(runs->spans);
+  std::vector<uint16_t>().swap(runs->packed);
+  return false;
 }
 
 // A copy without a call for the usual span lengths: moves of a fixed size, the last one
@@ -225,24 +234,36 @@ static void SpanRows(uint16_t* dst, int32_t dstPitch, const Surface* src, const 
 void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t sx, int32_t sy,
                           int32_t w, int32_t h) {
   KeyRuns* runs = src->runs;
-  if (!runs) runs = src->runs = new KeyRuns;
-  if (src->busy > 0) {
-    runs->seen = false;
-    KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h, src->key);
+  if (!runs) runs = src->runs = new (std::nothrow) KeyRuns;
+  // Without memory for the table the plain keyed copy gives the same pixels.
+  if (!runs || (runs->buildFailed && runs->seenWrites == WriteCount(src) && runs->seenKey == src->key)) {
+    KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h, src->key);
     return;
   }
-  if (!(runs->valid && runs->writes == src->writes && runs->key == src->key)) {
-    if (!(runs->seen && runs->seenWrites == src->writes && runs->seenKey == src->key)) {
+  if (IsBusy(src)) {
+    runs->seen = false;
+    KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h, src->key);
+    return;
+  }
+  if (!(runs->valid && runs->writes == WriteCount(src) && runs->key == src->key)) {
+    if (!(runs->seen && runs->seenWrites == WriteCount(src) && runs->seenKey == src->key)) {
       runs->seen = true;
-      runs->seenWrites = src->writes;
+      runs->buildFailed = false;
+      runs->seenWrites = WriteCount(src);
       runs->seenKey = src->key;
-      KeyRows(dst, dstPitch, RowAt(src->pixels, src->pitch, sy) + sx, src->pitch, w, h,
+      KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h,
               src->key);
       return;
     }
-    BuildRuns(src, runs);
+    runs->buildFailed = !BuildRuns(src, runs);
+    if (runs->buildFailed) {
+      runs->valid = false;
+      KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h,
+              src->key);
+      return;
+    }
     runs->valid = true;
-    runs->writes = src->writes;
+    runs->writes = WriteCount(src);
     runs->key = src->key;
   }
   SpanRows(dst, dstPitch, src, runs, sx, sy, w, h);

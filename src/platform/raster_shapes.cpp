@@ -34,7 +34,7 @@ namespace {
 struct Target {
   Surface* s;
   uint16_t* Row(int64_t y) const {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch);
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(WritePixels(s)) + y * s->pitch);
   }
   void Plot(int64_t x, int64_t y, uint16_t p) const {
     if (x >= 0 && y >= 0 && x < s->width && y < s->height) Row(y)[x] = p;
@@ -210,7 +210,6 @@ int32_t LineTo(Dc* dc, int32_t x, int32_t y) {
   PenOf(dc).Segment(dc->curX, dc->curY, x, y);
   dc->curX = x;
   dc->curY = y;
-  dc->surface->writes++;
   return 1;
 }
 
@@ -233,7 +232,6 @@ int32_t Rectangle(Dc* dc, int32_t left, int32_t top, int32_t right, int32_t bott
       for (int i = 0; i < 4; i++) pen.Segment(xs[i], ys[i], xs[i + 1], ys[i + 1]);
     }
   }
-  dc->surface->writes++;
   return 1;
 }
 
@@ -262,7 +260,6 @@ int32_t PolyBezier(Dc* dc, const Point* pts, int32_t count) {
       px = nx, py = ny;
     }
   }
-  dc->surface->writes++;
   return 1;
 }
 
@@ -304,7 +301,6 @@ int32_t Polygon(Dc* dc, const Point* pts, int32_t count) {
     const Point& b = pts[(i + 1) % count];
     pen.Segment(a.x, a.y, b.x, b.y);
   }
-  dc->surface->writes++;
   return 1;
 }
 

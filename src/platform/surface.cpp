@@ -57,11 +57,17 @@ uint32_t PixelToColor(uint16_t p, PixelLayout layout) {
 
 // ---- creation and locks
 
+static int32_t PitchFor(int32_t w) { return (w * 2 + 3) & ~3; }  // DIB rows: 4-byte steps
+
+bool SurfaceSizeOk(int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return false;
+  return int64_t(PitchFor(w)) * h <= kMaxBytes;
+}
+
 Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps) {
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
-  int32_t pitch = (w * 2 + 3) & ~3;  // rows start on four-byte boundaries, as DIB rows do
+  if (!SurfaceSizeOk(w, h)) return nullptr;
+  int32_t pitch = PitchFor(w);
   int64_t bytes = int64_t(pitch) * h;
-  if (bytes > kMaxBytes) return nullptr;
   // Rows of cache-line-aligned memory copy faster; zeroed: callers must not rely on it,
   // but tests and sanitizers stay repeatable.
   size_t size = (size_t(bytes) + 63) & ~size_t(63);
@@ -79,7 +85,13 @@ Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps) {
   s->pixels = static_cast<uint16_t*>(mem);
   s->layout = displayLayout;
   s->caps = caps;
-  liveSurfaces.push_back(s);
+  try {
+    liveSurfaces.push_back(s);
+  } catch (const std::bad_alloc&) {
+    std::free(mem);
+    delete s;
+    return nullptr;
+  }
   return s;
 }
 
@@ -91,6 +103,18 @@ void ReleaseSurface(Surface* s) {
   std::free(s->pixels);
   delete s;
 }
+
+const uint16_t* Pixels(const Surface* s) { return s ? s->pixels : nullptr; }
+
+uint16_t* WritePixels(Surface* s) {
+  if (!s) return nullptr;
+  s->writes++;
+  return s->pixels;
+}
+
+uint32_t WriteCount(const Surface* s) { return s ? s->writes : 0; }
+
+bool IsBusy(const Surface* s) { return s && s->busy > 0; }
 
 int32_t Lock(Surface* s, uint16_t** memory, int32_t* pitch) {
   if (!s || !memory || !pitch) return DDERR_INVALIDPARAMS;
@@ -134,14 +158,24 @@ static RectCheck CheckRect(int64_t l, int64_t t, int64_t r, int64_t b, const Sur
   return kRectDraw;
 }
 
-static uint16_t* PixelAt(Surface* s, int32_t x, int32_t y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+// The pixel for reading, and the pixel for writing (which counts the write).
+static const uint16_t* PixelAt(const Surface* s, int32_t x, int32_t y) {
+  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(Pixels(s)) +
+                                           int64_t(y) * s->pitch) + x;
+}
+static uint16_t* WritableAt(Surface* s, int32_t x, int32_t y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(WritePixels(s)) +
                                      int64_t(y) * s->pitch) + x;
 }
 
 // The source rectangle copied out, for a blit whose source is its own destination.
+// nullptr when there is no memory for the copy.
 static const uint16_t* CopyOut(Surface* s, int32_t l, int32_t t, int32_t w, int32_t h) {
-  scratch.resize(size_t(w) * h);
+  try {
+    scratch.resize(size_t(w) * h);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   CopyRows(scratch.data(), w * 2, PixelAt(s, l, t), s->pitch, w, h);
   return scratch.data();
 }
@@ -160,9 +194,10 @@ int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& sr
 
   // A keyed blit from a surface that has no key copies every pixel.
   bool useKey = keyed && src->hasKey;
-  uint16_t* d = PixelAt(dst, x, y);
+  uint16_t* d = WritableAt(dst, x, y);
   if (dst == src) {
     const uint16_t* copy = CopyOut(src, sr.left, sr.top, int32_t(w), int32_t(h));
+    if (!copy) return DDERR_OUTOFMEMORY;
     if (useKey)
       KeyRows(d, dst->pitch, copy, int32_t(w) * 2, int32_t(w), int32_t(h), src->key);
     else
@@ -172,7 +207,6 @@ int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect& sr
   } else {
     CopyRows(d, dst->pitch, PixelAt(src, sr.left, sr.top), src->pitch, int32_t(w), int32_t(h));
   }
-  dst->writes++;
   return DD_OK;
 }
 
@@ -183,8 +217,7 @@ int32_t BltFill(Surface* dst, const Rect* rect, uint16_t value) {
   RectCheck c = CheckRect(r.left, r.top, r.right, r.bottom, dst);
   if (c == kRectBad) return DDERR_INVALIDRECT;
   if (c == kRectEmpty) return DD_OK;
-  FillRows(PixelAt(dst, r.left, r.top), dst->pitch, r.right - r.left, r.bottom - r.top, value);
-  dst->writes++;
+  FillRows(WritableAt(dst, r.left, r.top), dst->pitch, r.right - r.left, r.bottom - r.top, value);
   return DD_OK;
 }
 
@@ -202,6 +235,7 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
   int32_t basePitch;
   if (dst == src) {
     base = CopyOut(src, sr.left, sr.top, sw, sh);
+    if (!base) return DDERR_OUTOFMEMORY;
     basePitch = sw * 2;
   } else {
     base = PixelAt(src, sr.left, sr.top);
@@ -209,20 +243,26 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
   }
   bool useKey = keyed && src->hasKey;
   uint16_t key = src->key;
-  stretchColumns.resize(size_t(dw));
-  for (int32_t dx = 0; dx < dw; dx++) stretchColumns[dx] = int32_t(int64_t(dx) * sw / dw);
+  // The column table is a speed-up only: without memory for it each column is computed.
+  bool table = true;
+  try {
+    stretchColumns.resize(size_t(dw));
+  } catch (const std::bad_alloc&) {
+    table = false;
+  }
+  if (table)
+    for (int32_t dx = 0; dx < dw; dx++) stretchColumns[dx] = int32_t(int64_t(dx) * sw / dw);
   const int32_t* cols = stretchColumns.data();
   for (int32_t dy = 0; dy < dh; dy++) {
     int32_t syOff = int32_t(int64_t(dy) * sh / dh);
     const uint16_t* srow = reinterpret_cast<const uint16_t*>(
         reinterpret_cast<const uint8_t*>(base) + int64_t(syOff) * basePitch);
-    uint16_t* drow = PixelAt(dst, dr.left, dr.top + dy);
+    uint16_t* drow = WritableAt(dst, dr.left, dr.top + dy);
     for (int32_t dx = 0; dx < dw; dx++) {
-      uint16_t p = srow[cols[dx]];
+      uint16_t p = srow[table ? cols[dx] : int32_t(int64_t(dx) * sw / dw)];
       if (!useKey || p != key) drow[dx] = p;
     }
   }
-  dst->writes++;
   return DD_OK;
 }
 
@@ -231,8 +271,7 @@ int32_t BltStretch(Surface* dst, const Rect& dr, Surface* src, const Rect& sr, b
 bool IsLost(const Surface* s) { return s && s->lost; }
 
 static void ClearSurface(Surface* s) {
-  std::memset(s->pixels, 0, size_t(s->pitch) * s->height);
-  s->writes++;
+  std::memset(WritePixels(s), 0, size_t(s->pitch) * s->height);
 }
 
 int32_t Restore(Surface* s) {

@@ -27,19 +27,46 @@ struct Rect {
   int32_t left, top, right, bottom;  // right and bottom exclusive
 };
 
+struct Dc;
+
+// The keyed-run cache trusts the write count, so the pixels are private: they are read
+// through Pixels and reached for writing only through calls that count the write (Lock and
+// Unlock, a drawing context, WritePixels, the blits and fills below).
 struct Surface {
   int32_t width = 0, height = 0;
   int32_t pitch = 0;            // bytes per row
-  uint16_t* pixels = nullptr;   // valid while the surface exists; read through Lock
   PixelLayout layout = PixelLayout::RGB565;
   uint32_t caps = 0;
   bool hasKey = false;
   uint16_t key = 0;             // source colour key, in the surface's own layout
   bool lost = false;
-  uint32_t writes = 0;          // bumped by every operation that may change pixels
   KeyRuns* runs = nullptr;      // the blitter's cache; rebuilt when writes or key change
+
+ private:
+  uint16_t* pixels = nullptr;   // valid while the surface exists
+  uint32_t writes = 0;          // bumped by every call that hands out writable pixels
   int32_t busy = 0;             // locks and drawing contexts open now; pixels may be changing
+  friend Surface* CreateSurface(int32_t, int32_t, uint32_t);
+  friend void ReleaseSurface(Surface*);
+  friend const uint16_t* Pixels(const Surface*);
+  friend uint16_t* WritePixels(Surface*);
+  friend uint32_t WriteCount(const Surface*);
+  friend bool IsBusy(const Surface*);
+  friend int32_t Lock(Surface*, uint16_t**, int32_t*);
+  friend void Unlock(Surface*);
+  friend bool GetDC(Surface*, Dc*);
+  friend int32_t ReleaseDC(Dc*);
 };
+
+// The pixels for reading (nullptr for no surface); rows are `pitch` bytes apart.
+const uint16_t* Pixels(const Surface* s);
+// The pixels for a write that is finished before the caller returns; counts as a write.
+// Writes that span other calls go through Lock and Unlock instead.
+uint16_t* WritePixels(Surface* s);
+// Changes whenever pixels may have changed (what the keyed-run cache compares).
+uint32_t WriteCount(const Surface* s);
+// True while a lock or a drawing context is open on s.
+bool IsBusy(const Surface* s);
 
 // Layout of surfaces created from now on; tests switch to RGB555 and back.
 void SetDisplayLayout(PixelLayout layout);
@@ -47,8 +74,10 @@ PixelLayout DisplayLayout();
 // Channel masks of a layout (565: F800/07E0/001F, 555: 7C00/03E0/001F).
 void LayoutMasks(PixelLayout layout, uint32_t* r, uint32_t* g, uint32_t* b);
 
+// Whether a w x h surface may be asked for: both sides positive and within the size limits.
+bool SurfaceSizeOk(int32_t w, int32_t h);
 // A surface of exactly w x h pixels in the current layout; nullptr when the size is
-// not positive or too large to allocate.
+// refused by SurfaceSizeOk or the memory cannot be had.
 Surface* CreateSurface(int32_t w, int32_t h, uint32_t caps);
 void ReleaseSurface(Surface* s);
 

@@ -48,8 +48,6 @@ int OpenDevice() {
     plat::SetBeepHandler(plat::AudioBeep);  // the error box's beep becomes a tone in the mixer
     hooked = true;
   }
-  // Buffers of an earlier device would otherwise be orphaned, still sounding.
-  for (SoundObject& o : soundObjects) FreeBuffers(o);
   soundReloading = 0;
   soundReady = 1;
   return 1;
@@ -82,12 +80,16 @@ void ReloadAll() {
 
 }  // namespace
 
+// The slot descriptions stay: Restore rebuilds the objects from them.
 int Init() {
-  int ok = OpenDevice();
-  for (SoundObject& o : soundObjects) {
-    FreeBuffers(o);
-    o = SoundObject();
-  }
+  // Buffers of an earlier device would otherwise be orphaned, still sounding.
+  for (SoundObject& o : soundObjects) FreeBuffers(o);
+  return OpenDevice();
+}
+
+int StartUp() {
+  int ok = Init();
+  for (SoundObject& o : soundObjects) o = SoundObject();
   return ok;
 }
 
@@ -99,7 +101,7 @@ void Release() {
 
 void Restore() {
   if (!soundReady) return;
-  OpenDevice();
+  Init();
   ReloadAll();
 }
 

@@ -55,9 +55,12 @@ extern int reloadSlot;
 extern char soundPackPath[256];
 extern SoundObject soundObjects[kSoundObjects];
 
-// The sound start-up the screen set-up runs: creates the device (opened once for the whole
-// run; 1 on success, 0 silently without one), then empties every slot.
+// Creates the device (opened once for the whole run; 1 on success, 0 silently without one)
+// and clears every buffer entry, releasing the buffers still held; the slots keep their
+// descriptions, which Restore rebuilds from.
 int Init();
+// The sound start-up the screen set-up runs: Init, then every slot emptied.
+int StartUp();
 // Stops and frees every buffer and the device; slot descriptions stay for Restore.
 void Release();
 // Re-creates every used object from its file, pack or stream with its stored settings.

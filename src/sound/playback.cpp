@@ -22,6 +22,12 @@ int Clamp(int64_t v, int64_t lo, int64_t hi) {
   return static_cast<int>(v < lo ? lo : v > hi ? hi : v);
 }
 
+// Stored and applied together, so the object and its buffer always agree.
+void PutFrequency(SoundObject& o, int c, int64_t v) {
+  o.frequency[c] = plat::LimitFrequency(v);
+  plat::AudioSetFrequency(o.buffers[c], o.frequency[c]);
+}
+
 void Start(int number, int channel, int loop) {
   SoundObject* o = Object(number);
   if (!o || channel >= o->mixCount) return;
@@ -29,10 +35,9 @@ void Start(int number, int channel, int loop) {
   if (channel < 0) {
     if (channel == -2 && o->echoStep >= 0) {
       for (int c = 0; c < o->mixCount; ++c) {
-        o->frequency[c] = static_cast<uint32_t>(o->baseFrequency);
+        PutFrequency(*o, c, o->baseFrequency);
         o->pan[c] = 0;
         o->volume[c] = 0;
-        plat::AudioSetFrequency(o->buffers[c], o->frequency[c]);
         plat::AudioSetPan(o->buffers[c], 0);
         plat::AudioSetVolume(o->buffers[c], 0);
       }
@@ -78,10 +83,6 @@ void PutVolume(SoundObject& o, int c, int64_t v) {
 void PutPan(SoundObject& o, int c, int64_t v) {
   o.pan[c] = Clamp(v, -10000, 10000);
   plat::AudioSetPan(o.buffers[c], o.pan[c]);
-}
-void PutFrequency(SoundObject& o, int c, int64_t v) {
-  o.frequency[c] = static_cast<uint32_t>(Clamp(v, 100, 100000));
-  plat::AudioSetFrequency(o.buffers[c], o.frequency[c]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "sound/device.h"
@@ -48,11 +49,17 @@ FILE* OpenAt(const StreamInfo& s, uint32_t at, const char* location) {
   return f;
 }
 
-// Reads `n` bytes into the block; what the file no longer holds reads as silence.
-void ReadBlock(FILE* f, uint32_t n) {
-  if (block.size() < n) block.resize(n);
+// Reads `n` bytes into the block; what the file no longer holds reads as silence. False
+// when there is no memory for the block (nothing is read).
+bool ReadBlock(FILE* f, uint32_t n) {
+  try {
+    if (block.size() < n) block.resize(n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   size_t got = std::fread(block.data(), 1, n, f);
   std::memset(block.data() + got, 0, n - got);
+  return true;
 }
 
 // Writes `n` bytes (the block, or zeros) into the ring at `at`.
@@ -92,7 +99,14 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     koSystem::ErrorBox(kWhere, "WAVEファイルを読み込めません", 0);
     return -1;
   }
-  std::vector<uint8_t> format(formatSize < 18 ? 18 : formatSize, 0);
+  std::vector<uint8_t> format;
+  try {
+    format.assign(formatSize < 18 ? 18 : formatSize, 0);
+  } catch (const std::bad_alloc&) {
+    std::fclose(f);
+    koSystem::ErrorBox(kWhere, "サウンドバッファが生成できません", plat::DSERR_OUTOFMEMORY);
+    return -1;
+  }
   size_t gotFormat = std::fread(format.data(), 1, formatSize, f);
   uint32_t avg = format[8] | format[9] << 8 | format[10] << 16 | uint32_t{format[11]} << 24;
   // Under five seconds (or no usable rate): the whole sound in one ordinary channel.
@@ -106,7 +120,11 @@ int LoadStream(const char* name, uint32_t loopOffset) {
   s.writePos = s.halfSize;
   s.dataStart = static_cast<uint32_t>(std::ftell(f));
   s.loopPos = s.dataStart + loopOffset;
-  ReadBlock(f, s.halfSize);
+  if (!ReadBlock(f, s.halfSize)) {
+    std::fclose(f);
+    koSystem::ErrorBox(kWhere, "サウンドバッファが生成できません", plat::DSERR_OUTOFMEMORY);
+    return -1;
+  }
   s.readPos = static_cast<uint32_t>(std::ftell(f));
   std::fclose(f);
   s.bytesRead = s.halfSize;
@@ -161,7 +179,9 @@ int Streaming() {
       B = s.dataSize > s.bytesRead ? s.dataSize - s.bytesRead : 0;  // 0: loop offset past the end
     else if (s.dataSize - (s.bytesRead + B) < s.halfSize)
       B = (s.dataSize - s.bytesRead) / 2;  // the rest spread over two blocks
-    ReadBlock(f, B);
+    // Without memory for the block the refill is silence; the stream keeps its place.
+    const bool read = ReadBlock(f, B);
+    if (!read) std::fseek(f, B, SEEK_CUR);
     s.readPos = static_cast<uint32_t>(std::ftell(f));
     std::fclose(f);
     s.bytesRead += B;
@@ -170,7 +190,7 @@ int Streaming() {
       s.bytesRead = s.loopPos - s.dataStart;
       if (!o.looping) s.endCountdown = 2;
     }
-    if (B) WriteRing(o.buffers[0], s.writePos, B, s.endCountdown == 1);
+    if (B) WriteRing(o.buffers[0], s.writePos, B, s.endCountdown == 1 || !read);
     s.wrapMark = s.writePos < L ? p : kNoWrap;
     s.lastBlockStart = s.writePos >= s.ringSize ? s.writePos - s.ringSize : s.writePos;
     s.writePos += B;
@@ -189,14 +209,15 @@ int ResetStream(int number) {
   if (!f) return 0;
   s.lastBlockStart = 0;
   s.writePos = s.halfSize;
-  ReadBlock(f, s.halfSize);
+  const bool read = ReadBlock(f, s.halfSize);
+  if (!read) std::fseek(f, s.halfSize, SEEK_CUR);
   s.readPos = static_cast<uint32_t>(std::ftell(f));
   std::fclose(f);
   s.bytesRead = s.halfSize;
   s.wrapMark = kNoWrap;
   s.lastPlay = 0;
   s.endCountdown = 0;
-  WriteRing(o.buffers[0], 0, s.halfSize, false);
+  WriteRing(o.buffers[0], 0, s.halfSize, !read);
   return 1;
 }
 

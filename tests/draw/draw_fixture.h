@@ -14,7 +14,7 @@
 namespace drawtest {
 
 inline uint16_t& At(plat::Surface* s, int32_t x, int32_t y) {
-  return *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch +
+  return *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(s)) + y * s->pitch +
                                       x * 2);
 }
 

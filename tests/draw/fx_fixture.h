@@ -89,7 +89,7 @@ class FxScreen {
   }
 
   static uint16_t& Px(plat::Surface* s, int32_t x, int32_t y) {
-    return s->pixels[static_cast<size_t>(y) * (s->pitch / 2) + x];
+    return plat::WritePixels(s)[static_cast<size_t>(y) * (s->pitch / 2) + x];
   }
   uint16_t& At(int32_t x, int32_t y) { return Px(koDraw::backBuffer, x, y); }
   uint16_t& ObjAt(int32_t object, int32_t x, int32_t y) {
@@ -105,7 +105,7 @@ class FxScreen {
       for (int32_t x = 0; x < koDraw::backBuffer->width; ++x) out.push_back(At(x, y));
     return out;
   }
-  uint32_t Writes() const { return koDraw::backBuffer->writes; }
+  uint32_t Writes() const { return plat::WriteCount(koDraw::backBuffer); }
 
  private:
   std::vector<int32_t> objects_;

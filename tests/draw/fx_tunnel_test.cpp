@@ -63,3 +63,22 @@ TEST(FxTunnel, DrawWrapsOffsetsAndCopiesEveryPixel) {
   koDraw::DrawTunnel(3, 2, 5 + 16, 3 + 8 * 3, obj);
   EXPECT_EQ(scr.Pixels(), first);
 }
+
+TEST(FxTunnel, AnEmptyGridIsStoredAndDrawsNothing) {
+  FxScreen scr(20, 12);
+  std::vector<uint16_t> tex(16 * 8, 0x1234);
+  int32_t obj = scr.Object(16, 8, tex);
+  const int sizes[][2] = {{0, 6}, {10, 0}, {-10, 6}, {10, -6}, {-10, -6}, {-1000, -1000}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+    koDraw::BuildTunnel(16, 8, 10, 6, -1, -1, -1, 0, 0, 0);
+    koDraw::BuildTunnel(12, 4, size[0], size[1], -1, -1, -1, 0, 0, 0);
+    EXPECT_EQ(koDraw::tunnelWidth, size[0]);
+    EXPECT_EQ(koDraw::tunnelHeight, size[1]);
+    EXPECT_EQ(koDraw::tunnelTexWidth, 12);
+    EXPECT_EQ(koDraw::tunnelTexHeight, 4);
+    scr.Fill(0xFFFF);
+    EXPECT_EQ(koDraw::DrawTunnel(3, 2, 0, 0, obj), 1);
+    EXPECT_EQ(scr.Pixels(), std::vector<uint16_t>(20 * 12, 0xFFFF));
+  }
+}

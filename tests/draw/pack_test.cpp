@@ -121,6 +121,31 @@ TEST_F(Packs, ErrorsNameTheirCause) {
   EXPECT_EQ(LastError(), "koDraw::SwapPack : BMPファイルを読み込めません");
 }
 
+TEST_F(Packs, ConvertSkipsAnUnreadableBmpAndSaysAPackItCannotWrite) {
+  Open(32, 32);  // a 16-bit display: converting is not refused
+  {
+    FILE* f = fopen(Native("BMP/broken.bmp").c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("BM\x10", f);  // a truncated header
+    fclose(f);
+  }
+  ASSERT_EQ(Convert((kDir + "\\all.pak").c_str(), (kDir + "\\bmp").c_str(), 1), 1);
+  ASSERT_EQ(plat::Notices().size(), 1u);  // the broken file's own load box
+  EXPECT_NE(LastError().find("koDraw::LoadObject"), std::string::npos) << LastError();
+  SelectPack((kDir + "\\all.pak").c_str());
+  EXPECT_GE(LoadPack("PRINCESS.BMP", 2), 4);
+  EXPECT_GE(LoadPack("ENEMY00_00.BMP", 2), 4);
+
+  // A folder, or a pack in a folder that does not exist: said once, naming it, and 0.
+  for (std::string pack : {kDir, kDir + "\\missing\\x.pak"}) {
+    SCOPED_TRACE(pack);
+    plat::ClearNotices();
+    EXPECT_EQ(Convert(pack.c_str(), (kDir + "\\bmp").c_str(), 0), 0);
+    ASSERT_EQ(plat::Notices().size(), 2u);  // the broken file's box, then the pack's
+    EXPECT_EQ(LastError(), "koDraw::Convert : パックファイル " + pack + " に書き込めません");
+  }
+}
+
 TEST_F(Packs, SwapKeepsTheNumberAndLossReloadsFromThePack) {
   Open(32, 32);
   Build();

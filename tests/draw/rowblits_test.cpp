@@ -30,9 +30,9 @@ TEST_F(RowBlits, TiledDraws14By14On800By600) {
   backBuffer = big;
   SetClip(0, 0, 1000, 800);
   koSystem::frameTime = 0.5f;
-  uint32_t before = big->writes;
+  uint32_t before = plat::WriteCount(big);
   DrawTiled(-20, 0, tile, 0, 0, 64, 48);
-  EXPECT_EQ(big->writes - before, 14u * 14u);
+  EXPECT_EQ(plat::WriteCount(big) - before, 14u * 14u);
   EXPECT_EQ(At(big, 13 * 64 + 63, 13 * 48 + 47), Pattern(63, 47));
   EXPECT_FLOAT_EQ(tileOffsetX, -10.0f);
   // The next call draws at the drifted offset; each wrap adds or takes one tile size once.

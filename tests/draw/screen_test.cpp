@@ -87,9 +87,18 @@ TEST_F(ScreenSetUp, WindowSizeAndWhatItBuilds) {
   EXPECT_EQ(IsWindowed(), 1);
   EXPECT_EQ(OpenBackDC(), 0);
   EXPECT_NE(BackDc(), nullptr);
-  CloseBackDC();
+  EXPECT_EQ(CloseBackDC(), 0);
   EXPECT_EQ(BackDc(), nullptr);
+  // Nothing open any more: the release reports its failure.
+  EXPECT_EQ(CloseBackDC(), plat::DDERR_INVALIDPARAMS);
   EXPECT_TRUE(plat::Notices().empty());
+}
+
+TEST_F(ScreenSetUp, BackDcWithoutABackBufferFailsBothWays) {
+  EXPECT_EQ(backBuffer, nullptr);
+  EXPECT_NE(OpenBackDC(), 0);
+  EXPECT_EQ(BackDc(), nullptr);
+  EXPECT_NE(CloseBackDC(), 0);
 }
 
 TEST_F(ScreenSetUp, PlacementByMode) {
@@ -141,13 +150,36 @@ TEST_F(ScreenSetUp, EmptiesTheTableAndReleaseFreesEverySlot) {
 }
 
 TEST_F(ScreenSetUp, FailuresReportAndStop) {
-  koSystem::captureWriter = nullptr;
-  EXPECT_EQ(Screen(0, 0, 1), 0);
-  EXPECT_EQ(LastText(), "koDraw::Screen : 表画面が生成できません");
-  EXPECT_EQ(plat::Notices().back().caption, "エラー発生");
-  EXPECT_EQ(koSystem::errorRaised, 1);
-  EXPECT_EQ(koSystem::captureWriter, nullptr);  // later steps did not run
-  Release();
+  // In a window the primary surface has no size of its own: an impossible size is the back
+  // buffer's failure. In full screen the display mode refuses it first.
+  struct SizeCase {
+    int fullScreen, width, height;
+    const char* text;
+  } sizes[] = {
+      {0, 0, 0, "koDraw::Screen : 裏画面が生成できません"},
+      {0, -5, -5, "koDraw::Screen : 裏画面が生成できません"},
+      {0, 40000, 600, "koDraw::Screen : 裏画面が生成できません"},
+      {0, 800, -1, "koDraw::Screen : 裏画面が生成できません"},
+      {1, 0, 0, "koDraw::Screen : 解像度が変更できません"},
+      {1, -5, -5, "koDraw::Screen : 解像度が変更できません"},
+      {1, 40000, 600, "koDraw::Screen : 解像度が変更できません"},
+  };
+  for (const SizeCase& c : sizes) {
+    SCOPED_TRACE(testing::Message() << c.fullScreen << " " << c.width << "x" << c.height);
+    koSystem::fullScreen = c.fullScreen;
+    koSystem::captureWriter = nullptr;
+    plat::ClearNotices();
+    EXPECT_EQ(Screen(c.width, c.height, 1), 0);
+    ASSERT_EQ(plat::Notices().size(), 1u);
+    EXPECT_EQ(LastText(), c.text);
+    EXPECT_EQ(plat::Notices().back().caption, "エラー発生");
+    EXPECT_EQ(koSystem::errorRaised, 1);
+    EXPECT_EQ(backBuffer, nullptr);
+    EXPECT_EQ(koSystem::captureWriter, nullptr);  // later steps did not run
+    Release();
+    EXPECT_EQ(primarySurface, nullptr);
+  }
+  koSystem::fullScreen = 0;
 
   // Full screen: only 16 bits is offered, so the fallbacks decide.
   koSystem::fullScreen = 1;

@@ -197,11 +197,11 @@ TEST(TextPrint, LongResultIsCutAt259Characters) {
   TextScreen screen(1700, 20);
   std::string line(300, 'l');
   koDraw::Printf(0, 0, "%s", line.c_str());
-  std::vector<uint16_t> got(koDraw::backBuffer->pixels, koDraw::backBuffer->pixels + 1700 * 20);
+  std::vector<uint16_t> got(plat::Pixels(koDraw::backBuffer), plat::Pixels(koDraw::backBuffer) + 1700 * 20);
   auto drawn = [&](size_t n) {
     plat::BltFill(koDraw::backBuffer, nullptr, 0);
     koDraw::Print(0, 0, line.substr(0, n).c_str());
-    return std::vector<uint16_t>(koDraw::backBuffer->pixels, koDraw::backBuffer->pixels + 1700 * 20);
+    return std::vector<uint16_t>(plat::Pixels(koDraw::backBuffer), plat::Pixels(koDraw::backBuffer) + 1700 * 20);
   };
   EXPECT_EQ(got, drawn(259));
   EXPECT_NE(got, drawn(260));

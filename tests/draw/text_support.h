@@ -43,10 +43,10 @@ struct TextScreen {
     plat::SetDisplayLayout(plat::PixelLayout::RGB565);
   }
   static uint16_t At(const plat::Surface* s, int32_t x, int32_t y) {
-    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(plat::Pixels(s)) + y * s->pitch)[x];
   }
   static void Set(plat::Surface* s, int32_t x, int32_t y, uint16_t v) {
-    reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = v;
+    reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(s)) + y * s->pitch)[x] = v;
   }
   static uint16_t Back(int32_t x, int32_t y) { return At(koDraw::backBuffer, x, y); }
   static uint16_t FontObj(int32_t x, int32_t y) { return At(koDraw::imageObjects[koDraw::kFontObject].surface, x, y); }

@@ -166,7 +166,7 @@ TEST_F(CameraRules, GatheringThatWouldOscillateEnds) {
     Frame();
     ++frames;
   }
-  EXPECT_LT(frames, 3 * 60);
+  EXPECT_LE(frames, 60);  // within a second
   while (scrollDirection != 0 && frames < 600) {
     Frame();
     ++frames;

@@ -146,8 +146,8 @@ TEST(BmpToSurface, PicturePixelsMatchTheKeyColourInBothLayouts) {
     ASSERT_EQ(plat::CopyBitmapToSurface(s, bmp), plat::DD_OK);
     for (int y = 0; y < 5; y++)
       for (int x = 0; x < 7; x++) {
-        uint16_t p = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
-                                                 y * s->pitch)[x];
+        uint16_t p = reinterpret_cast<const uint16_t*>(
+            reinterpret_cast<const uint8_t*>(plat::Pixels(s)) + y * s->pitch)[x];
         EXPECT_EQ(p, plat::ColorToPixel(Expected(x, y, false), layout));
       }
     plat::LoseVideoSurfaces();

@@ -56,7 +56,7 @@ TEST(FontBox, LineBreaks) {
     // The wanted drawing clipped to the box, as DrawText clips.
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 120; ++x)
-        if (x >= r.right) reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(want.s->pixels) + y * want.s->pitch)[x] = 0;
+        if (x >= r.right) reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(want.s)) + y * want.s->pitch)[x] = 0;
     EXPECT_TRUE(box.SameAs(want)) << bc.text;
   }
 }

@@ -21,7 +21,7 @@ struct TextCanvas {
     plat::ReleaseSurface(s);
   }
   uint16_t At(int x, int y) const {
-    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(plat::Pixels(s)) + y * s->pitch)[x];
   }
   int Count(uint16_t v) const {
     int n = 0;

@@ -102,7 +102,7 @@ TEST(StretchBlt, SurfaceToItselfReadsTheOriginal) {
 
 TEST(InvertRect, FlipsEveryBitInsideTheClippedRectangle) {
   Canvas c(5, 3, plat::PixelLayout::RGB555);
-  uint16_t* row = c.s->pixels;
+  uint16_t* row = plat::WritePixels(c.s);
   row[1] = 0x1234;
   ASSERT_EQ(plat::InvertRect(&c.dc, plat::Rect{1, -2, 9, 1}), 1);
   EXPECT_EQ(row[1], 0xEDCB);

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/bmp.h"
 #include "platform/dc.h"
+#include "platform/font.h"
+#include "platform/raster.h"
 #include "platform/raster_rows.h"
 
 namespace {
@@ -15,7 +19,7 @@ using plat::Rect;
 using plat::Surface;
 
 uint16_t& At(Surface* s, int x, int y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(plat::WritePixels(s)) + y * s->pitch)[x];
 }
 
 // Every pixel gets a distinct value derived from its position and a seed.
@@ -94,11 +98,11 @@ TEST(SurfaceLock, GivesMemoryAndCountsUnlockAsWrite) {
   uint16_t* mem = nullptr;
   int32_t pitch = 0;
   ASSERT_EQ(plat::Lock(s, &mem, &pitch), plat::DD_OK);
-  EXPECT_EQ(mem, s->pixels);
+  EXPECT_EQ(mem, plat::Pixels(s));
   EXPECT_EQ(pitch, s->pitch);
-  uint32_t before = s->writes;
+  uint32_t before = plat::WriteCount(s);
   plat::Unlock(s);
-  EXPECT_NE(s->writes, before);
+  EXPECT_NE(plat::WriteCount(s), before);
   uint16_t key = 0;
   EXPECT_EQ(plat::GetColorKey(s, &key), plat::DDERR_NOCOLORKEY);
   EXPECT_EQ(plat::SetColorKey(s, 0x1234), plat::DD_OK);
@@ -187,9 +191,9 @@ TEST(BltFast, KeyedCopyFromASurfaceBeingDrawnSeesEveryChange) {
   }
   plat::Unlock(src);
   plat::ReleaseDC(&dc);
-  EXPECT_EQ(src->busy, 0);
+  EXPECT_FALSE(plat::IsBusy(src));
   plat::Unlock(src);  // an Unlock too many does not go below zero
-  EXPECT_EQ(src->busy, 0);
+  EXPECT_FALSE(plat::IsBusy(src));
 }
 
 TEST(BltFast, KeyedSubRectanglesOfAnUnchangedSheetStayExact) {
@@ -220,6 +224,111 @@ TEST(BltFast, KeyedSubRectanglesOfAnUnchangedSheetStayExact) {
           ASSERT_EQ(At(dst, x, y), want) << pass << " " << r.left << " " << x << "," << y;
         }
     }
+}
+
+// The run table of a keyed picture is trusted while its write count stands still, so every
+// way of writing pixels must move it: each writer changes a picture whose table is in use,
+// and the next keyed blit must show the picture as it now is.
+TEST(BltFast, EveryWriterRefreshesTheKeyedRunTable) {
+  constexpr uint16_t kKey = 0x0BAD;
+  // Read without counting a write, so a stale table cannot be hidden by the check itself.
+  auto peek = [](const Surface* s, int x, int y) {
+    return reinterpret_cast<const uint16_t*>(
+        reinterpret_cast<const uint8_t*>(plat::Pixels(s)) + y * s->pitch)[x];
+  };
+  auto withDc = [](Surface* s, const std::function<void(plat::Dc*)>& draw) {
+    plat::Dc dc;
+    ASSERT_TRUE(plat::GetDC(s, &dc));
+    dc.textColor = 0xFFFFFF;
+    dc.bkMode = plat::BK_TRANSPARENT;
+    dc.pen.color = 0x00FF00;
+    dc.brush.color = 0x0000FF;
+    draw(&dc);
+    plat::ReleaseDC(&dc);
+  };
+  const struct {
+    const char* writer;
+    std::function<void(Surface* s, Surface* other)> write;
+  } cases[] = {
+      {"Lock", [](Surface* s, Surface*) {
+         uint16_t* mem = nullptr;
+         int32_t pitch = 0;
+         ASSERT_EQ(plat::Lock(s, &mem, &pitch), plat::DD_OK);
+         mem[1] = 0x1111, mem[2] = kKey;
+         plat::Unlock(s);
+       }},
+      {"WritePixels", [](Surface* s, Surface*) { plat::WritePixels(s)[3] = 0x2222; }},
+      {"BltFast solid", [](Surface* s, Surface* o) { plat::BltFast(s, 1, 1, o, Rect{0, 0, 5, 3}, false); }},
+      {"BltFast keyed", [](Surface* s, Surface* o) { plat::BltFast(s, 2, 0, o, Rect{0, 0, 6, 4}, true); }},
+      {"BltFast onto itself", [](Surface* s, Surface*) { plat::BltFast(s, 0, 0, s, Rect{4, 2, 12, 6}, false); }},
+      {"BltFill", [](Surface* s, Surface*) {
+         Rect r{3, 1, 9, 4};
+         plat::BltFill(s, &r, kKey);
+       }},
+      {"BltStretch", [](Surface* s, Surface* o) { plat::BltStretch(s, Rect{0, 0, 16, 6}, o, Rect{0, 0, 6, 4}, false); }},
+      {"lost and restored", [](Surface* s, Surface*) {
+         plat::LoseVideoSurfaces();
+         plat::Restore(s);
+       }},
+      {"SetPixel", [&](Surface* s, Surface*) { withDc(s, [](plat::Dc* dc) { plat::SetPixel(dc, 5, 5, 0xFFFFFF); }); }},
+      {"LineTo", [&](Surface* s, Surface*) {
+         withDc(s, [](plat::Dc* dc) {
+           plat::MoveToEx(dc, 0, 0, nullptr);
+           plat::LineTo(dc, 15, 7);
+         });
+       }},
+      {"Rectangle", [&](Surface* s, Surface*) { withDc(s, [](plat::Dc* dc) { plat::Rectangle(dc, 2, 2, 12, 7); }); }},
+      {"InvertRect", [&](Surface* s, Surface*) { withDc(s, [](plat::Dc* dc) { plat::InvertRect(dc, Rect{0, 0, 8, 8}); }); }},
+      {"TextOut", [&](Surface* s, Surface*) { withDc(s, [](plat::Dc* dc) { plat::TextOut(dc, 0, -4, "W", 1); }); }},
+      {"DrawText", [&](Surface* s, Surface*) {
+         withDc(s, [](plat::Dc* dc) {
+           Rect r{0, -4, 16, 8};
+           plat::DrawText(dc, "M", 1, &r, 0);
+         });
+       }},
+      {"StretchBlt between contexts", [&](Surface* s, Surface* o) {
+         plat::Dc from;
+         ASSERT_TRUE(plat::GetDC(o, &from));
+         withDc(s, [&](plat::Dc* dc) { plat::StretchBlt(dc, 0, 0, 16, 8, &from, 0, 0, 6, 4); });
+         plat::ReleaseDC(&from);
+       }},
+      {"a bitmap copied in", [](Surface* s, Surface*) {
+         plat::Bitmap bmp;
+         bmp.width = 2, bmp.height = 2;
+         bmp.colors = {0xFFFFFF, 0x00FF00, 0xFF0000, 0x0000FF};
+         plat::CopyBitmapToSurface(s, bmp);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.writer);
+    Surfaces ss;
+    Surface* pic = ss.Make(16, 8);
+    Surface* other = ss.Make(6, 4);
+    Surface* dst = ss.Make(16, 8, plat::DDSCAPS_SYSTEMMEMORY);  // never lost
+    Pattern(pic, 5);
+    Pattern(other, 900);
+    for (int x = 0; x < 16; x += 3) At(pic, x, 4) = kKey;
+    plat::SetColorKey(pic, kKey);
+    // Two keyed blits of the unchanged picture: the second builds its table.
+    for (int i = 0; i < 3; ++i) plat::BltFast(dst, 0, 0, pic, Rect{0, 0, 16, 8}, true);
+    std::vector<uint16_t> before;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) before.push_back(peek(pic, x, y));
+    c.write(pic, other);
+    bool changed = false;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) changed |= peek(pic, x, y) != before[y * 16 + x];
+    EXPECT_TRUE(changed) << "the writer changed nothing: the case shows nothing";
+    plat::BltFill(dst, nullptr, 0x0777);
+    ASSERT_EQ(plat::BltFast(dst, 0, 0, pic, Rect{0, 0, 16, 8}, true), plat::DD_OK);
+    int stale = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint16_t p = peek(pic, x, y);
+        stale += peek(dst, x, y) != (p == kKey ? 0x0777 : p);
+      }
+    EXPECT_EQ(stale, 0) << "pixels of the old picture";
+  }
 }
 
 TEST(BltFast, RefusesRectanglesOutsideEitherSurface) {
@@ -386,9 +495,9 @@ TEST(DrawingContext, StartsFromDefaultsAndCountsAsWrite) {
   EXPECT_EQ(dc.bkMode, plat::BK_OPAQUE);
   EXPECT_EQ(dc.curX, 0);
   EXPECT_EQ(dc.brush.color, 0xFFFFFFu);
-  uint32_t before = s->writes;
+  uint32_t before = plat::WriteCount(s);
   EXPECT_EQ(plat::ReleaseDC(&dc), plat::DD_OK);
-  EXPECT_NE(s->writes, before);
+  EXPECT_NE(plat::WriteCount(s), before);
   EXPECT_EQ(dc.surface, nullptr);
   EXPECT_EQ(plat::ReleaseDC(&dc), plat::DDERR_INVALIDPARAMS);
   EXPECT_FALSE(plat::GetDC(nullptr, &dc));

@@ -83,6 +83,43 @@ TEST_F(Device, SystemSoundAndRestoreKeepEveryObject) {
   EXPECT_TRUE(plat::Notices().empty());
 }
 
+TEST_F(Device, InitFreesTheBuffersAndKeepsTheObjectsWhichStartUpEmpties) {
+  int n = LoadBoth();
+  std::vector<plat::SoundBuffer> held;
+  for (int k = n; k <= n + 1; ++k)
+    for (plat::SoundBuffer b : soundObjects[k].buffers)
+      if (b) held.push_back(b);
+  ASSERT_EQ(held.size(), 5u);
+  EXPECT_EQ(koSound::Init(), 1);
+  uint32_t status;
+  for (plat::SoundBuffer b : held) EXPECT_NE(plat::AudioGetStatus(b, &status), plat::DS_OK);
+  for (plat::SoundBuffer b : soundObjects[n].buffers) EXPECT_EQ(b, 0);
+  EXPECT_EQ(soundObjects[n].used, 1);
+  EXPECT_EQ(soundObjects[n].mixCount, 2);
+  EXPECT_EQ(soundObjects[n].volume[1], -1200);
+  EXPECT_EQ(soundObjects[n + 1].fromPack, 1);
+  koSound::Restore();  // what Restore needs is still there
+  ExpectRebuilt(n);
+
+  EXPECT_EQ(koSound::StartUp(), 1);
+  for (int k = n; k <= n + 1; ++k) {
+    const koSound::SoundObject& o = soundObjects[k];
+    EXPECT_EQ(o.used, 0);
+    EXPECT_EQ(o.name[0], 0);
+    EXPECT_EQ(o.mixCount, 1);
+    EXPECT_EQ(o.echoStep, -1);
+    EXPECT_EQ(o.fromPack, 0);
+    EXPECT_EQ(o.baseFrequency, 0);
+    for (int c = 0; c < koSound::kMaxMix; ++c) {
+      EXPECT_EQ(o.buffers[c], 0);
+      EXPECT_EQ(o.volume[c], 0);
+      EXPECT_EQ(o.frequency[c], 0u);
+    }
+  }
+  EXPECT_EQ(koSound::LoadObject((folder + "\\tone.wav").c_str(), 1), 0);
+  EXPECT_TRUE(plat::Notices().empty());
+}
+
 }  // namespace
 
 namespace {
@@ -94,6 +131,11 @@ TEST_F(Device, BeepSoundsThroughTheMixerOnceTheDeviceIsOpen) {
   float peak = 0;
   for (float x : Render(plat::kMixRate / 20)) peak = std::max(peak, std::abs(x));
   EXPECT_GT(peak, 0.1f);
+  // Heard to its end, so that nothing sounds into the tests after this one.
+  Render(plat::kMixRate / 10);
+  peak = 0;
+  for (float x : Render(plat::kMixRate / 100)) peak = std::max(peak, std::abs(x));
+  EXPECT_EQ(peak, 0.0f);
 }
 
 }  // namespace

@@ -79,6 +79,41 @@ TEST_F(Playback, ShapingRanges) {
   EXPECT_EQ(soundObjects[n].volume[0], 0);
 }
 
+TEST_F(Playback, OneFrequencyLimitForLoadSetChangeResetAndEcho) {
+  // Stored rate and the rate the buffer plays agree after every operation, whatever the
+  // file's own rate.
+  struct Case { uint32_t fileRate, base; } cases[] = {{192000, 100000}, {50, 100}, {44100, 44100}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.fileRate);
+    std::vector<uint8_t> samples = Samples16(std::vector<int16_t>(960, 8192));
+    std::string name = Put("r.wav", Wave(1, k.fileRate, 16, samples));
+    int n = koSound::LoadObject(name.c_str(), 2);
+    ASSERT_GE(n, 0);
+    auto expectBoth = [&](uint32_t want, const char* step) {
+      for (int c = 0; c < 2; ++c) {
+        uint32_t hz = 0;
+        plat::AudioGetFrequency(soundObjects[n].buffers[c], &hz);
+        EXPECT_EQ(soundObjects[n].frequency[c], want) << step << " channel " << c;
+        EXPECT_EQ(hz, want) << step << " channel " << c;
+      }
+    };
+    EXPECT_EQ(soundObjects[n].baseFrequency, static_cast<int>(k.base));
+    expectBoth(k.base, "load");
+    koSound::SetFrequency(n, 0, -1);
+    expectBoth(k.base, "set");
+    koSound::ChangeFrequency(n, 0, -1);
+    expectBoth(k.base, "change");
+    koSound::ChangeFrequency(n, -3, -1);
+    koSound::ResetFrequency(n, -1);
+    expectBoth(k.base, "reset");
+    koSound::ChangeFrequency(n, -3, -1);
+    koSound::Play(n, -2);  // the echo's start puts every channel back to the base rate
+    expectBoth(k.base, "echo");
+    koSound::ReleaseObject(n);
+  }
+  EXPECT_TRUE(plat::Notices().empty());
+}
+
 TEST_F(Playback, DoubleFrequencyPlaysInHalfTheTime) {
   int n = Load(1, 4800);
   koSound::SetFrequency(n, 480, 0);  // 48000 + 48000

@@ -116,7 +116,7 @@ class SoundTest : public ::testing::Test {
     plat::UseNoticeSink(true);
     plat::ClearNotices();
     koSystem::appActive = 1;  // the message pump hands this to the mixer
-    ASSERT_EQ(koSound::Init(), 1);
+    ASSERT_EQ(koSound::StartUp(), 1);
     folder = Scratch();
   }
   void TearDown() override {

@@ -33,18 +33,52 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/lib/cmake/ko/koConfig.cmake"));
   EXPECT_TRUE(fs::exists(prefix + "/include/ko/draw/blit.h"));
   EXPECT_TRUE(fs::exists(prefix + "/bin/belmoko"));
+  // The pictures live with the data and are linked beside the program, where it looks.
+  EXPECT_TRUE(fs::exists(prefix + "/share/belmoko/BMP/princess.bmp"));
+  EXPECT_TRUE(fs::is_symlink(prefix + "/lib/belmoko/BMP"));
   EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/BMP/princess.bmp"));
-  EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/map_data.txt"));
   EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/MAIN.bmp"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/belmoko/map_data.txt"));
+  for (const char* page : {"man6/belmoko.6.gz", "man6/kodemo.6.gz", "man1/kopack.1.gz"})
+    EXPECT_TRUE(fs::exists(prefix + "/share/man/" + page)) << page;
   EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/48x48/apps/belmoko.png"));
   std::ifstream desktop(prefix + "/share/applications/belmoko.desktop");
   std::string entry((std::istreambuf_iterator<char>(desktop)), {});
   EXPECT_NE(entry.find("Exec=" + prefix + "/bin/belmoko\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Icon=belmoko\n"), std::string::npos) << entry;
-  // The installed launcher starts the game where its map is: the capture shows the world.
-  EXPECT_EQ(Sh(prefix + "/bin/belmoko --headless --frames 3 --state " + (work / "s.json").string()),
+  // The installed launcher starts the game in a per-user folder with the map linked in, and
+  // the run writes nothing among the installed files.
+  auto listing = [&] {
+    std::string all;
+    for (auto& e : fs::recursive_directory_iterator(prefix)) all += e.path().string() + "\n";
+    return all;
+  };
+  const std::string before = listing(), data = "XDG_DATA_HOME=" + (work / "data").string();
+  EXPECT_EQ(Sh("cd / && " + data + " " + prefix + "/bin/belmoko --headless --frames 3 --state " +
+               (work / "s.json").string()),
             0);
   EXPECT_TRUE(fs::exists(work / "s.json"));
+  EXPECT_TRUE(fs::is_symlink(work / "data" / "belmoko" / "map_data.txt"));
+  EXPECT_TRUE(fs::equivalent(work / "data" / "belmoko" / "map_data.txt",
+                             prefix + "/share/belmoko/map_data.txt"));
+  EXPECT_EQ(listing(), before);
+  // A map of the player's own is kept; a relative XDG_DATA_HOME is ignored for HOME's.
+  const fs::path own = work / "data" / "belmoko" / "map_data.txt";
+  fs::remove(own);
+  fs::copy_file(prefix + "/share/belmoko/map_data.txt", own);
+  EXPECT_EQ(Sh(data + " " + prefix + "/bin/belmoko --headless --frames 1"), 0);
+  EXPECT_FALSE(fs::is_symlink(own));
+  EXPECT_EQ(Sh("cd " + work.string() + " && HOME=" + (work / "home").string() +
+               " XDG_DATA_HOME=rel " + prefix + "/bin/belmoko --headless --frames 1"),
+            0);
+  EXPECT_TRUE(fs::is_symlink(work / "home/.local/share/belmoko/map_data.txt"));
+  EXPECT_FALSE(fs::exists(work / "rel"));
+  // It passes the game's own exit status on, and says when it has no folder to start in.
+  EXPECT_EQ(Sh(data + " " + prefix + "/bin/belmoko --headless --frames none"), 2);
+  std::ofstream(work / "plainfile") << "x";
+  EXPECT_EQ(Sh("XDG_DATA_HOME=" + (work / "plainfile").string() + " " + prefix +
+               "/bin/belmoko --headless --frames 1"),
+            1);
   EXPECT_TRUE(fs::exists(prefix + "/bin/kopack"));
   // The installed README's links resolve beside it.
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README.md"));

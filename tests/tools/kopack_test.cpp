@@ -2,7 +2,6 @@
 // stored colours, usage and damage exit codes, and entry names that try to leave OUTDIR.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "draw/pack_format.h"
 #include "platform/bmp.h"
 #include "sound/wave.h"
+#include "tools/run_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -39,22 +39,6 @@ void WriteBmp(const fs::path& path, int w, int h, const std::vector<uint32_t>& c
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(f.data()), f.size());
 }
 
-struct ToolRun {
-  int status;
-  std::string out;
-};
-
-ToolRun RunKopack(const std::string& args) {
-  std::string cmd = std::string(KO_BUILD_DIR) + "/kopack " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ToolRun r{-1, {}};
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
-
 size_t Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
 
 class Kopack : public ::testing::Test {
@@ -74,7 +58,7 @@ class Kopack : public ::testing::Test {
 
 TEST_F(Kopack, BuildListExtractRoundTrip) {
   ToolRun b = RunKopack("image build " + P("a.pak") + " " + P("pics") + " --fresh");
-  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(b.status, 3) << "the others are packed, the status says one was skipped: " << b.out;
   EXPECT_NE(b.out.find("broken.bmp"), std::string::npos) << "names the file it skips";
 
   ToolRun l = RunKopack("image list " + P("a.pak"));
@@ -94,7 +78,7 @@ TEST_F(Kopack, BuildListExtractRoundTrip) {
   EXPECT_EQ(bmp.Color(0, 1), 0u);
 
   // Without --fresh the pack grows by every entry again; the first of a name is extracted.
-  EXPECT_EQ(RunKopack("image build " + P("a.pak") + " " + P("pics")).status, 0);
+  EXPECT_EQ(RunKopack("image build " + P("a.pak") + " " + P("pics")).status, 3);
   l = RunKopack("image list " + P("a.pak"));
   EXPECT_EQ(Lines(l.out), 4u);
   x = RunKopack("image extract " + P("a.pak") + " " + P("out") + " princess.bmp");
@@ -131,12 +115,42 @@ TEST_F(Kopack, ExitStatusSaysWhatWentWrong) {
       {"image extract " + P("missing.pak") + " " + P("out"), 2},
   };
   for (auto& c : cases) EXPECT_EQ(RunKopack(c.args).status, c.status) << c.args;
+  // A folder with nothing to pack says so and leaves the pack as it was, even with --fresh.
+  fs::create_directories(dir / "empty");
+  std::ofstream(dir / "empty" / "readme.txt") << "no pictures here";
+  std::ofstream(dir / "keep.pak") << "old";
+  for (const char* kind : {"image", "sound"}) {
+    ToolRun e = RunKopack(std::string(kind) + " build " + P("keep.pak") + " " + P("empty") +
+                          " --fresh");
+    EXPECT_EQ(e.status, 1) << kind;
+    EXPECT_NE(e.out.find("holds no"), std::string::npos) << e.out;
+    EXPECT_EQ(fs::file_size(dir / "keep.pak"), 3u) << kind;
+  }
   // A pack cut inside an entry is damaged.
   RunKopack("image build " + P("a.pak") + " " + P("pics") + " --fresh");
   fs::resize_file(dir / "a.pak", fs::file_size(dir / "a.pak") - 1);
   ToolRun l = RunKopack("image list " + P("a.pak"));
   EXPECT_EQ(l.status, 2);
   EXPECT_NE(l.out.find("damaged"), std::string::npos);
+}
+
+TEST_F(Kopack, EmptyPictureEntriesAreRefusedByName) {
+  FILE* f = fopen(P("zero.pak").c_str(), "wb");
+  uint32_t px[3] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+  koDraw::WritePackEntry(f, 0, 3, "NOWIDTH.BMP", px);
+  koDraw::WritePackEntry(f, 3, 0, "NOHEIGHT.BMP", px);
+  koDraw::WritePackEntry(f, 3, 1, "FINE.BMP", px);
+  fclose(f);
+  for (const char* format : {"", "--png "}) {
+    fs::remove_all(dir / "out");
+    fs::create_directories(dir / "out");
+    ToolRun x = RunKopack(std::string("image extract ") + format + P("zero.pak") + " " + P("out"));
+    EXPECT_EQ(x.status, 2) << format << x.out;
+    EXPECT_NE(x.out.find("NOWIDTH.BMP"), std::string::npos) << x.out;
+    EXPECT_NE(x.out.find("NOHEIGHT.BMP"), std::string::npos) << x.out;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1)
+        << "only the entry with pixels is written";
+  }
 }
 
 // Reads a WAVE file with the library's reader: the format record and the samples.
@@ -161,7 +175,7 @@ TEST_F(Kopack, SoundPacksRoundTrip) {
   fs::copy_file(wav / "adpcm.wav", dir / "sounds" / "A.wav");  // longer format record
   fs::copy_file(wav / "bad_no_data.wav", dir / "sounds" / "c.wav");
   ToolRun b = RunKopack("sound build " + P("s.pak") + " " + P("sounds") + " --fresh");
-  EXPECT_EQ(b.status, 0) << b.out;
+  EXPECT_EQ(b.status, 3) << b.out;
   EXPECT_NE(b.out.find("c.wav"), std::string::npos) << "names the file it skips";
 
   std::vector<uint8_t> fmtA, dataA, fmtB, dataB;

@@ -15,27 +15,31 @@
 #include "sound/wave.h"
 #include "platform/bmp.h"
 #include "platform/codepage.h"
+#include "png_file.h"
 
 namespace {
 
-constexpr int kOk = 0, kUsage = 1, kBadPack = 2;
+constexpr int kOk = 0, kUsage = 1, kBadPack = 2, kSkipped = 3;
 
 const char kHelp[] =
     "usage:\n"
     "  kopack image build PACK FOLDER [--fresh]\n"
-    "      appends every *.bmp of FOLDER (any letter case, in name order) to PACK; without\n"
-    "      --fresh the pack is appended to, so a second run adds every entry again\n"
+    "      appends every *.bmp and *.png of FOLDER (any letter case, in name order) to PACK;\n"
+    "      without --fresh the pack is appended to, so a second run adds every entry again;\n"
+    "      a PNG pixel with alpha below 128 becomes black (transparent), others opaque\n"
     "  kopack image list PACK\n"
     "      one line per entry: NAME<TAB>WIDTH<TAB>HEIGHT<TAB>OFFSET\n"
-    "  kopack image extract PACK OUTDIR [NAME...]\n"
-    "      writes each entry (or the named ones) to OUTDIR as a 24-bit BMP named after it\n"
+    "  kopack image extract [--png] PACK OUTDIR [NAME...]\n"
+    "      writes each entry (or the named ones) to OUTDIR as a 24-bit BMP named after it,\n"
+    "      or with --png as an RGB PNG named after it with .png for its extension\n"
     "  kopack sound build PACK FOLDER [--fresh]\n"
     "      the same for every *.wav of FOLDER (appending without --fresh)\n"
     "  kopack sound list PACK\n"
     "      NAME<TAB>DATASIZE<TAB>FORMATTAG<TAB>CHANNELS<TAB>RATE<TAB>BITS<TAB>OFFSET\n"
     "  kopack sound extract PACK OUTDIR [NAME...]\n"
     "      writes each entry (or the named ones) as a WAVE file with its format and samples\n"
-    "exit status: 0 success, 1 wrong usage, 2 missing or damaged pack\n";
+    "exit status: 0 success, 1 wrong usage or a folder with no file to pack, 2 missing or\n"
+    "damaged pack or a file that cannot be written, 3 packed, but a file was skipped\n";
 
 int Usage(const char* why) {
   if (why) fprintf(stderr, "kopack: %s\n", why);
@@ -43,7 +47,7 @@ int Usage(const char* why) {
   return kUsage;
 }
 
-// ".BMP" or ".WAV", without regard to case.
+// ".BMP", ".PNG" or ".WAV", without regard to case.
 bool HasExtension(const std::string& n, const char* ext) {
   if (n.size() < 4) return false;
   std::string tail = n.substr(n.size() - 4);
@@ -51,13 +55,21 @@ bool HasExtension(const std::string& n, const char* ext) {
   return tail == ext;
 }
 
+bool HasAnyExtension(const std::string& n, const std::vector<const char*>& exts) {
+  for (const char* ext : exts)
+    if (HasExtension(n, ext)) return true;
+  return false;
+}
+
 // Sorted by the upper-cased CP932 form, as the library's folder search orders them.
 struct Found {
   std::string native, cp932Upper;
 };
 
-// The folder's files of one extension, sorted; false when the folder cannot be read.
-bool ScanFolder(const char* folder, const char* ext, std::vector<Found>* out) {
+// The folder's files of the extensions, sorted; false when the folder cannot be read.
+// *skipped counts the files whose names cannot be stored.
+bool ScanFolder(const char* folder, const std::vector<const char*>& exts, std::vector<Found>* out,
+                int* skipped) {
   DIR* d = opendir(folder);
   if (!d) {
     fprintf(stderr, "kopack: cannot read folder %s: %s\n", folder, strerror(errno));
@@ -68,17 +80,20 @@ bool ScanFolder(const char* folder, const char* ext, std::vector<Found>* out) {
     std::string name = ent->d_name;
     std::string path = std::string(folder) + "/" + name;
     struct stat st;
-    if (!HasExtension(name, ext) || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!HasAnyExtension(name, exts) || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      continue;
     std::string cp;
     if (!plat::Utf8ToCp932(name.c_str(), &cp)) {
       fprintf(stderr, "kopack: skipped %s: the name cannot be written in code page 932\n",
               name.c_str());
+      ++*skipped;
       continue;
     }
     plat::UpperAscii(cp.data());
     if (cp.size() > static_cast<size_t>(koDraw::kPackNameMax)) {
       fprintf(stderr, "kopack: skipped %s: the name is longer than %d bytes\n", name.c_str(),
               koDraw::kPackNameMax);
+      ++*skipped;
       continue;
     }
     files.push_back({path, cp});
@@ -89,12 +104,19 @@ bool ScanFolder(const char* folder, const char* ext, std::vector<Found>* out) {
   return true;
 }
 
-// Appends one entry per file of the folder with that extension. add(file, f) writes the entry:
-// 1 written, 0 skipped (it says why), -1 the pack could not be written.
+// Appends one entry per file of the folder with those extensions. add(file, f) writes the
+// entry: 1 written, 0 skipped (it says why), -1 the pack could not be written. A folder with
+// no such file leaves the pack untouched.
 template <typename Add>
-int BuildPack(const char* pack, const char* folder, bool fresh, const char* ext, Add add) {
+int BuildPack(const char* pack, const char* folder, bool fresh,
+              const std::vector<const char*>& exts, const char* what, Add add) {
   std::vector<Found> files;
-  if (!ScanFolder(folder, ext, &files)) return kUsage;
+  int skipped = 0;
+  if (!ScanFolder(folder, exts, &files, &skipped)) return kUsage;
+  if (files.empty() && skipped == 0) {
+    fprintf(stderr, "kopack: %s holds no %s file; nothing packed\n", folder, what);
+    return kUsage;
+  }
   FILE* f = fopen(pack, fresh ? "wb" : "ab");
   if (!f) {
     fprintf(stderr, "kopack: cannot write %s: %s\n", pack, strerror(errno));
@@ -104,19 +126,32 @@ int BuildPack(const char* pack, const char* folder, bool fresh, const char* ext,
   for (const Found& file : files) {
     if ((r = add(file, f)) < 0) break;
     written += r;
+    skipped += 1 - r;
   }
   if (fclose(f) != 0 || r < 0) {
     fprintf(stderr, "kopack: writing %s failed\n", pack);
     return kBadPack;
   }
   printf("%d entries written to %s\n", written, pack);
+  if (skipped > 0) {
+    fprintf(stderr, "kopack: %d file%s skipped\n", skipped, skipped == 1 ? "" : "s");
+    return kSkipped;
+  }
   return kOk;
 }
 
 int Build(const char* pack, const char* folder, bool fresh) {
-  return BuildPack(pack, folder, fresh, ".BMP", [](const Found& file, FILE* f) {
+  return BuildPack(pack, folder, fresh, {".BMP", ".PNG"}, "*.bmp or *.png",
+                   [](const Found& file, FILE* f) {
     plat::Bitmap bmp;
-    if (!plat::ReadBmpFile(file.native.c_str(), &bmp)) {
+    if (HasExtension(file.native, ".PNG")) {
+      std::string why;
+      if (!kopack::ReadPngFile(file.native.c_str(), &bmp, &why)) {
+        fprintf(stderr, "kopack: skipped %s: not a readable PNG file (%s)\n",
+                file.native.c_str(), why.c_str());
+        return 0;
+      }
+    } else if (!plat::ReadBmpFile(file.native.c_str(), &bmp)) {
       fprintf(stderr, "kopack: skipped %s: not a readable BMP file\n", file.native.c_str());
       return 0;
     }
@@ -174,14 +209,21 @@ void Put32(FILE* f, uint32_t v) {
   fwrite(b, 1, 4, f);
 }
 
-// The entry as a 24-bit bottom-up BMP with the capture's header, each 5-bit value times 8.
-bool WriteEntryBmp(const std::string& path, const koDraw::PackEntry& e, FILE* pack) {
-  std::vector<uint16_t> px(static_cast<size_t>(e.width) * e.height);
-  for (uint16_t& v : px) {
+// The entry's pixels as GDI colours, each 5-bit value times 8, as the capture writes them.
+bool ReadEntryColors(const koDraw::PackEntry& e, FILE* pack, std::vector<uint32_t>* colors) {
+  colors->resize(static_cast<size_t>(e.width) * e.height);
+  for (uint32_t& c : *colors) {
     unsigned char b[2];
     if (fread(b, 1, 2, pack) != 2) return false;
-    v = static_cast<uint16_t>(b[0] | b[1] << 8);
+    uint32_t v = b[0] | b[1] << 8;
+    c = (v >> 10 & 31) << 3 | (v >> 5 & 31) << 11 | (v & 31) << 19;
   }
+  return true;
+}
+
+// The entry as a 24-bit bottom-up BMP with the capture's header.
+bool WriteEntryBmp(const std::string& path, const koDraw::PackEntry& e,
+                   const std::vector<uint32_t>& colors) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return false;
   uint32_t rowSize = (e.width * 3u + 3u) & ~3u;
@@ -204,10 +246,10 @@ bool WriteEntryBmp(const std::string& path, const koDraw::PackEntry& e, FILE* pa
   std::vector<unsigned char> row(rowSize, 0);
   for (int y = e.height - 1; y >= 0; y--) {
     for (int x = 0; x < e.width; x++) {
-      uint16_t v = px[static_cast<size_t>(y) * e.width + x];
-      row[3 * x] = static_cast<unsigned char>((v & 31) << 3);
-      row[3 * x + 1] = static_cast<unsigned char>((v >> 5 & 31) << 3);
-      row[3 * x + 2] = static_cast<unsigned char>((v >> 10 & 31) << 3);
+      uint32_t c = colors[static_cast<size_t>(y) * e.width + x];
+      row[3 * x] = static_cast<unsigned char>(c >> 16);
+      row[3 * x + 1] = static_cast<unsigned char>(c >> 8);
+      row[3 * x + 2] = static_cast<unsigned char>(c);
     }
     fwrite(row.data(), 1, rowSize, f);
   }
@@ -220,11 +262,21 @@ bool SafeLeaf(const std::string& name) {
          name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
 }
 
+// "PRINCESS.BMP" is written as "PRINCESS.png": a .bmp or .png extension is replaced, any
+// other name gets one.
+std::string PngLeaf(const std::string& leaf) {
+  bool known = HasExtension(leaf, ".BMP") || HasExtension(leaf, ".PNG");
+  return (known ? leaf.substr(0, leaf.size() - 4) : leaf) + ".png";
+}
+
 // What an extract writes, for both kinds: the requested entries (all when none are named),
-// the first of a name only, and never a name that could leave the output folder.
+// the first of a name only, never a name that could leave the output folder, and never a file
+// this run has already written.
 struct ExtractPlan {
   const char* outDir;
-  std::vector<std::string> wanted, done;
+  std::vector<std::string> wanted, done, written;
+  bool png = false;
+  int refused = 0;
 
   // 0 when OUTDIR is a folder; the requested names compare upper-cased in CP932, as the
   // library compares them.
@@ -244,6 +296,18 @@ struct ExtractPlan {
   }
   // The file to write an entry to, or "" to pass it by.
   std::string Target(const std::string& name) {
+    std::string path = Select(name);
+    if (path.empty()) return path;
+    if (std::find(written.begin(), written.end(), path) != written.end()) {
+      fprintf(stderr, "kopack: refused entry \"%s\": %s was already written from another\n",
+              plat::Cp932ToUtf8Lossy(name.c_str()).c_str(), path.c_str());
+      refused++;
+      return "";
+    }
+    written.push_back(path);
+    return path;
+  }
+  std::string Select(const std::string& name) {
     if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end())
       return "";
     if (std::find(done.begin(), done.end(), name) != done.end()) return "";
@@ -254,7 +318,7 @@ struct ExtractPlan {
               leaf.c_str(), outDir);
       return "";
     }
-    return std::string(outDir) + "/" + leaf;
+    return std::string(outDir) + "/" + (png ? PngLeaf(leaf) : leaf);
   }
   int Written(bool ok, const std::string& path) {
     if (!ok) {
@@ -266,6 +330,7 @@ struct ExtractPlan {
   }
   int Finish(int status) {
     if (status != kOk) return status;
+    if (refused > 0) status = kBadPack;
     for (const std::string& w : wanted) {
       if (std::find(done.begin(), done.end(), w) == done.end()) {
         fprintf(stderr, "kopack: no entry named %s\n", plat::Cp932ToUtf8Lossy(w.c_str()).c_str());
@@ -276,12 +341,24 @@ struct ExtractPlan {
   }
 };
 
-int Extract(const char* pack, const char* outDir, std::vector<std::string> wanted) {
-  ExtractPlan plan{outDir, std::move(wanted), {}};
+int Extract(const char* pack, const char* outDir, std::vector<std::string> wanted, bool png) {
+  ExtractPlan plan{outDir, std::move(wanted), {}, {}, png};
   if (int r = plan.Start()) return r;
+  std::vector<uint32_t> colors;
   return plan.Finish(Walk(pack, [&](const koDraw::PackEntry& e, FILE* f) {
     std::string path = plan.Target(e.name);
-    return path.empty() ? kOk : plan.Written(WriteEntryBmp(path, e, f), path);
+    if (path.empty()) return kOk;
+    // Neither format holds a picture without pixels.
+    if (e.width == 0 || e.height == 0) {
+      fprintf(stderr, "kopack: refused entry \"%s\": it is %ux%u pixels, an empty picture\n",
+              plat::Cp932ToUtf8Lossy(e.name).c_str(), e.width, e.height);
+      plan.refused++;
+      return kOk;
+    }
+    bool ok = ReadEntryColors(e, f, &colors) &&
+              (png ? kopack::WritePngFile(path.c_str(), e.width, e.height, colors.data())
+                   : WriteEntryBmp(path, e, colors));
+    return plan.Written(ok, path);
   }));
 }
 
@@ -298,7 +375,7 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes) {
 }
 
 int SoundBuild(const char* pack, const char* folder, bool fresh) {
-  return BuildPack(pack, folder, fresh, ".WAV", [](const Found& file, FILE* f) {
+  return BuildPack(pack, folder, fresh, {".WAV"}, "*.wav", [](const Found& file, FILE* f) {
     std::vector<uint8_t> bytes;
     uint8_t *format = nullptr, *data = nullptr;
     uint32_t formatSize = 0, dataSize = 0;
@@ -408,7 +485,7 @@ bool WriteEntryWave(const std::string& path, const SoundEntry& e, FILE* pack) {
 }
 
 int SoundExtract(const char* pack, const char* outDir, std::vector<std::string> wanted) {
-  ExtractPlan plan{outDir, std::move(wanted), {}};
+  ExtractPlan plan{outDir, std::move(wanted), {}, {}};
   if (int r = plan.Start()) return r;
   return plan.Finish(SoundWalk(pack, [&](const SoundEntry& e, FILE* f) {
     std::string path = plan.Target(e.name);
@@ -438,9 +515,13 @@ int main(int argc, char** argv) {
     return (image ? List : SoundList)(a[2].c_str());
   }
   if (verb == "extract") {
+    bool png = a.size() > 2 && a[2] == "--png";
+    if (png && !image) return Usage("--png extracts image packs only");
+    if (png) a.erase(a.begin() + 2);
     if (a.size() < 4) return Usage("extract takes PACK OUTDIR [NAME...]");
     std::vector<std::string> names(a.begin() + 4, a.end());
-    return (image ? Extract : SoundExtract)(a[2].c_str(), a[3].c_str(), names);
+    return image ? Extract(a[2].c_str(), a[3].c_str(), names, png)
+                 : SoundExtract(a[2].c_str(), a[3].c_str(), names);
   }
   return Usage(("unknown verb " + verb).c_str());
 }

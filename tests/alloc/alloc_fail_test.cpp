@@ -1,0 +1,192 @@
+// Running out of memory while the game plays: this binary replaces the global operator new,
+// and after the game's set-up a policy makes allocations fail (all above a size, or every
+// n-th). The frames must go on without an abort, and where every drawing path has a fallback
+// that needs no memory (all allocations above a size fail) they must show the same pictures
+// as a run where nothing fails. Each run is a child process, so both start from a fresh game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "draw/objects.h"
+#include "draw/screen.h"
+#include "game/game.h"
+#include "platform/input.h"
+#include "platform/notices.h"
+#include "platform/window.h"
+#include "system/shell.h"
+#include "system/winproc.h"
+
+// ---- the allocation hook
+
+namespace {
+size_t failAbove = 0;      // 0: no size limit
+uint64_t failEvery = 0;    // 0: no count policy
+uint64_t allocations = 0;  // counted while a policy is on
+uint64_t refused = 0;
+
+bool Refuse(size_t size) {
+  if (failAbove == 0 && failEvery == 0) return false;
+  ++allocations;
+  bool no = (failAbove && size > failAbove) || (failEvery && allocations % failEvery == 0);
+  refused += no;
+  return no;
+}
+
+void* Allocate(size_t size, bool nothrow) {
+  void* p = Refuse(size) ? nullptr : std::malloc(size ? size : 1);
+  if (!p && !nothrow) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+void* operator new(size_t size) { return Allocate(size, false); }
+void* operator new[](size_t size) { return Allocate(size, false); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return Allocate(size, true); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return Allocate(size, true); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// The game set up as its entry does, then `frames` frames with a fixed key script; writes
+// one hash of the back buffer per frame to fd and the count of refused allocations last.
+void PlayChild(int fd, int frames, size_t above, uint64_t every) {
+  if (chdir(KO_BUILD_DIR) != 0) _exit(3);  // map_data.txt is read from the working folder
+  plat::SetNoticesToStderr(true);
+  plat::SetWindowProc(koSystem::WindowProc);
+  koSystem::InitState();
+  koSystem::windowWidth = 800;
+  koSystem::windowHeight = 600;
+  koSystem::mainWindow = plat::CreateMainWindow(GameTitle, 800, 600, 0);
+  if (!koSystem::mainWindow) _exit(4);
+  plat::ShowMainWindow(1);
+  std::srand(3);
+  GameSetup();
+  const int keys[] = {0x25, 0x26, 0x27, 0x28, 'V', 'C', '1', '2', '3', '4'};
+  bool down[10] = {};
+  std::mt19937 rng(11);
+  failAbove = above;
+  failEvery = every;
+  for (int i = 0; i < frames; ++i) {
+    if (rng() % 5 == 0) {
+      int k = static_cast<int>(rng() % 10);
+      down[k] = !down[k];
+      plat::SetKeyDown(keys[k], down[k]);
+    }
+    GameFrame();
+    uint64_t h = 1469598103934665603ull;
+    uint16_t* mem = nullptr;
+    int32_t pitch = 0;
+    if (koDraw::LockBackBuffer(&mem, &pitch)) {
+      for (int32_t y = 0; y < koDraw::screenHeight; ++y)
+        for (int32_t x = 0; x < koDraw::screenWidth; ++x)
+          h = (h ^ mem[static_cast<int64_t>(y) * (pitch / 2) + x]) * 1099511628211ull;
+      koDraw::UnlockBackBuffer();
+    }
+    if (write(fd, &h, sizeof h) != sizeof h) _exit(5);
+  }
+  uint64_t n = refused;
+  failAbove = 0, failEvery = 0;
+  if (write(fd, &n, sizeof n) != sizeof n) _exit(5);
+  _exit(0);
+}
+
+struct Outcome {
+  int status = -1;
+  std::vector<uint64_t> hashes;
+  uint64_t refused = 0;
+};
+
+Outcome Play(int frames, size_t above, uint64_t every) {
+  int fds[2];
+  Outcome run;
+  if (pipe(fds) != 0) return run;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    PlayChild(fds[1], frames, above, every);
+  }
+  close(fds[1]);
+  std::vector<uint64_t> got;
+  uint64_t v;
+  while (read(fds[0], &v, sizeof v) == sizeof v) got.push_back(v);
+  close(fds[0]);
+  waitpid(pid, &run.status, 0);
+  if (!got.empty()) {
+    run.refused = got.back();
+    got.pop_back();
+  }
+  run.hashes = got;
+  return run;
+}
+
+constexpr int kFrames = 600;
+
+TEST(OutOfMemory, GamePlaysOnWithTheSamePictures) {
+  Outcome plain = Play(kFrames, 0, 0);
+  ASSERT_EQ(plain.status, 0);
+  ASSERT_EQ(plain.hashes.size(), size_t(kFrames));
+  for (size_t above : {size_t(65536), size_t(4096)}) {
+    SCOPED_TRACE(above);
+    Outcome starved = Play(kFrames, above, 0);
+    EXPECT_EQ(starved.status, 0) << "the game did not play to the end";
+    EXPECT_GT(starved.refused, 0u) << "no allocation was refused: the policy proves nothing";
+    ASSERT_EQ(starved.hashes.size(), size_t(kFrames));
+    for (int i = 0; i < kFrames; ++i) ASSERT_EQ(starved.hashes[i], plain.hashes[i]) << "frame " << i;
+  }
+}
+
+// Small allocations failing too, or every n-th one, reach the paths whose only fallback
+// draws less (a font that cannot be made draws no text): the game still plays to the end.
+TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
+  const struct {
+    size_t above;
+    uint64_t every;
+  } policies[] = {{256, 0}, {0, 2}, {0, 7}};
+  for (auto policy : policies) {
+    SCOPED_TRACE(testing::Message() << policy.above << " " << policy.every);
+    Outcome starved = Play(kFrames, policy.above, policy.every);
+    EXPECT_EQ(starved.status, 0) << "the game did not play to the end";
+    EXPECT_GT(starved.refused, 0u);
+    EXPECT_EQ(starved.hashes.size(), size_t(kFrames));
+  }
+}
+
+// A picture load that cannot allocate fails with its own box; the program runs on and the
+// same load succeeds once memory is there again.
+TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(KO_BUILD_DIR) != 0) _exit(3);
+    plat::SetWindowProc(koSystem::WindowProc);
+    koSystem::InitState();
+    koSystem::windowWidth = 800;
+    koSystem::windowHeight = 600;
+    koSystem::mainWindow = plat::CreateMainWindow(GameTitle, 800, 600, 0);
+    GameSetup();
+    plat::UseNoticeSink(true);
+    plat::ClearNotices();
+    failAbove = 1024;
+    int32_t starved = koDraw::LoadObject("BMP\\princess.bmp", 2);
+    failAbove = 0;
+    const auto& n = plat::Notices();
+    bool boxed = n.size() == 1 && n[0].text == "koDraw::LoadObject : BMPファイルを読み込めません";
+    int32_t fed = koDraw::LoadObject("BMP\\princess.bmp", 2);
+    _exit(starved == 0 && boxed && fed > 0 ? 0 : 7);
+  }
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << "the load aborted";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// PNG pictures for the pack tool, through libpng: reading every colour type and bit depth into
+// the same 24-bit colours a BMP gives, and writing opaque 8-bit RGB files.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/bmp.h"
+
+namespace kopack {
+
+// Largest side a pack entry holds, and the most pixels one picture may decode to.
+constexpr int64_t kPngMaxSide = 65535;
+constexpr int64_t kPngMaxPixels = int64_t(1) << 24;
+
+// Decodes a PNG held in memory into GDI colours 0x00BBGGRR, top row first: palettes, grey and
+// 16-bit samples become 8-bit RGB (16 bits keep their high byte), a tRNS chunk counts as
+// alpha, gamma and colour profiles are ignored, and a pixel with alpha below 128 becomes black,
+// the key colour of pack pictures. False with *why set (out emptied) for anything damaged.
+bool DecodePng(const uint8_t* data, size_t size, plat::Bitmap* out, std::string* why);
+// The same for a file.
+bool ReadPngFile(const char* path, plat::Bitmap* out, std::string* why);
+
+// Writes width x height GDI colours, top row first, as an 8-bit RGB PNG without alpha.
+// False when the file cannot be written completely.
+bool WritePngFile(const char* path, int width, int height, const uint32_t* colors);
+
+}  // namespace kopack
