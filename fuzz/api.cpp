@@ -582,7 +582,8 @@ const Op kOps[] = {
     {"Printf", [](In& in) { A3; float v = F; koDraw::Printf(a, b, "%d %s %.3f", c, Text(in), double(v)); }},
     {"FontsAgain", [](In&) { koDraw::FreeFont(); koDraw::InitFont(); }},
     {"OpenTextContext", [](In& in) {
-       int32_t where = I;
+       // Where the context is recorded: the three places the library itself opens it.
+       int32_t where = 1 + int32_t(in.Byte() % 3);
        int32_t o = O;
        plat::Surface* s = koDraw::ObjectSurface(o);
        koDraw::OpenTextContext(s ? s : koDraw::backBuffer, where);
@@ -751,6 +752,15 @@ void LoadFixedObjects() {
 }
 
 void ResetState() {
+  // An input that released an internal object leaves a screen only a new set-up mends.
+  for (int32_t i = 0; i < koDraw::kFirstUserObject; ++i) {
+    if (!koDraw::imageObjects[i].surface) {
+      koDraw::FreeFont();
+      koDraw::Release();
+      koDraw::Screen(kScreenW, kScreenH, 1);
+      break;
+    }
+  }
   if (koDraw::textContextOn) koDraw::CloseTextContext();
   if (koDraw::backBufferDC) koDraw::CloseBackDC();
   koSound::StopMidi();

@@ -100,3 +100,33 @@ TEST_F(FarCoordinates, RollOfAHugeDrumShowsItsFirstRow) {
 }
 
 }  // namespace
+
+namespace {
+
+class TextSurface : public drawtest::ScreenTest {};
+
+// Releasing or replacing the object the text context draws on closes the context first, so
+// the next text call never reaches the freed surface.
+TEST_F(TextSurface, ReleasingItClosesTheContext) {
+  const struct {
+    const char* what;
+    std::function<void()> release;
+  } cases[] = {
+      {"ReleaseObject", [] { koDraw::ReleaseObject(koDraw::kFontBufferObject); }},
+      {"SwapObject", [] { koDraw::SwapObject("none.bmp", koDraw::kFontBufferObject, 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(32, 24);
+    koDraw::SetBufferFont(1, 12);
+    ASSERT_EQ(koDraw::textContextOn, koDraw::kTextOnFontBuffer);
+    c.release();
+    EXPECT_EQ(koDraw::textContextOn, koDraw::kTextClosed);
+    EXPECT_EQ(koDraw::textDC, nullptr);
+    koDraw::PutText(0, 0, "AB");
+    koDraw::EndBufferText();
+    koDraw::Release();
+  }
+}
+
+}  // namespace
