@@ -8,4 +8,7 @@ if(KO_BUILD_BENCH)
     target_link_libraries(bench_${name} PRIVATE belmoko_game ko benchmark::benchmark PkgConfig::SDL2)
     set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   endforeach()
+  # The window benchmark runs the real game from the build folder.
+  target_compile_definitions(bench_window PRIVATE KO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  add_dependencies(bench_window belmoko)
 endif()

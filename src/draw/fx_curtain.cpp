@@ -158,13 +158,15 @@ void Close(const Geometry& g) {
       break;
     case 8:
       if (c.left != Moved(g.midX, -int64_t(g.half)) && c.right != Moved(g.midX, g.half))
-        NarrowToSlit(&c.left, &c.right, Moved(g.midX, -int64_t(g.half)), Moved(g.midX, g.half), g.step);
+        NarrowToSlit(&c.left, &c.right, Moved(g.midX, -int64_t(g.half)), Moved(g.midX, g.half),
+                     g.step);
       else if (ClosePair(&c.top, &c.bottom, g.step))
         clipEffectState = -1;
       break;
     case 9:
       if (c.top != Moved(g.midY, -int64_t(g.half)) && c.bottom != Moved(g.midY, g.half))
-        NarrowToSlit(&c.top, &c.bottom, Moved(g.midY, -int64_t(g.half)), Moved(g.midY, g.half), g.step);
+        NarrowToSlit(&c.top, &c.bottom, Moved(g.midY, -int64_t(g.half)), Moved(g.midY, g.half),
+                     g.step);
       else if (ClosePair(&c.left, &c.right, g.step))
         clipEffectState = -1;
       break;

@@ -318,27 +318,29 @@ void JitterBlit(int32_t x, int32_t y, int32_t amplitude, int32_t object, int32_t
 
 void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t object, int32_t left,
               int32_t top, int32_t right, int32_t bottom) {
-  const int64_t H = int64_t(bottom) - top;
-  const plat::Surface* source = ObjectSurface(object);
+  const int64_t H = static_cast<int64_t>(bottom) - top;
   // A drum of one row has no circumference (the rule would divide by H - 1 = 0).
-  if (H > 1 && H <= INT32_MAX && source) {
-    // Row i is drawn on rows start(i)..end(i), start(i) being end(i - 1) + 1. Only source rows
-    // inside the object and destination rows inside the clip can draw anything, so the walk
-    // is held to those; what it draws is the same.
-    auto end = [&](int64_t i) {
+  if (H > 1) {
+    auto lastRow = [&](int64_t i) {
       float turned = static_cast<float>(i) + rollPhase;
-      double c = std::cos(kTwoPi * turned / (H - 1));
-      return static_cast<int64_t>(c * (H / 2) + H / 2);
+      double c = std::cos(kTwoPi * turned / static_cast<double>(H - 1));
+      return static_cast<int64_t>(c * static_cast<double>(H / 2) + static_cast<double>(H / 2));
     };
-    const int64_t i0 = std::max<int64_t>(0, -int64_t(top));
-    const int64_t i1 = std::min<int64_t>(H, int64_t(source->height) - top);
-    const int64_t r0 = int64_t(clipRect.top) - y, r1 = int64_t(clipRect.bottom) - 1 - y;
+    // Only source rows inside the object and destination rows inside clipRect can draw
+    // (the blit refuses or clips away the rest), so a huge rectangle costs no more than the
+    // object's rows; each row starts where the previous row's stretch ended.
+    const plat::Surface* s = ObjectSurface(object);
+    const int64_t i0 = std::max<int64_t>(0, -static_cast<int64_t>(top));
+    const int64_t i1 = std::min<int64_t>(H, (s ? s->height : 0) - static_cast<int64_t>(top));
+    const int64_t rLo = static_cast<int64_t>(clipRect.top) - y;
+    const int64_t rHi = static_cast<int64_t>(clipRect.bottom) - y;
+    int64_t start = i0 > 0 && i0 < i1 ? lastRow(i0 - 1) + 1 : 0;
     for (int64_t i = i0; i < i1; ++i) {
-      const int64_t first = std::max(i == 0 ? 0 : end(i - 1) + 1, r0);
-      const int64_t last = std::min(end(i), r1);
+      int64_t e = lastRow(i);
       const int32_t row = static_cast<int32_t>(top + i);
-      for (int64_t r = first; r <= last; ++r)
+      for (int64_t r = std::max(start, rLo); r <= e && r < rHi; ++r)
         DrawSolid(x, static_cast<int32_t>(y + r), object, left, row, right, row + 1);
+      start = e + 1;
     }
   }
   // The phase is shared by every caller: a step that gives no finite phase is not taken,

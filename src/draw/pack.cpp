@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "draw/objects.h"
@@ -161,9 +162,20 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
   return object;
 }
 
+static int32_t appendLoaded(const char* packName, const char* fileName, int32_t obj);
+
 int32_t appendToPack(const char* packName, const char* fileName) {
   int32_t obj = LoadObject(fileName, 1);
   if (!obj) return 1;  // its box has been shown; the file is skipped
+  try {
+    return appendLoaded(packName, fileName, obj);
+  } catch (const std::bad_alloc&) {
+    ReleaseObject(obj);
+    throw;
+  }
+}
+
+static int32_t appendLoaded(const char* packName, const char* fileName, int32_t obj) {
   // Exact 24-bit colours come from the decoder, not back from the 16-bit surface, so packs
   // keep their colours on a 16-bit display.
   plat::Bitmap bmp;
@@ -188,7 +200,7 @@ int32_t appendToPack(const char* packName, const char* fileName) {
 }
 
 // The display's depth is not checked: colours come from the files, not from the surfaces.
-int32_t Convert(const char* packName, const char* folder, int32_t fresh) {
+int32_t Convert(const char* packName, const char* folder, int32_t fresh) try {
   if (fresh) plat::RemoveFile(InProgramFolder(packName).c_str());
   std::string dir = InProgramFolder(folder);
   for (const std::string& found : plat::ListFolder(dir.c_str(), "BMP")) {
@@ -198,6 +210,11 @@ int32_t Convert(const char* packName, const char* folder, int32_t fresh) {
     if (!appendToPack(packName, fileName.c_str())) return 0;
   }
   return 1;
+} catch (const std::bad_alloc&) {
+  // Out of memory for the names or the pictures: the pack could not be completed.
+  char message[200];
+  std::snprintf(message, sizeof message, "パックファイル %s に書き込めません", packName);
+  return koSystem::ErrorBox("koDraw::Convert", message, 0);
 }
 
 }  // namespace koDraw

@@ -142,7 +142,7 @@ std::vector<std::string> ListFolder(const char* cp932Folder, const char* ext) {
   std::string dir = NativePath(cp932Folder);
   if (dir.empty()) dir = ".";
   DIR* d = ::opendir(dir.c_str());
-  if (d) {
+  if (d) try {
     while (dirent* e = ::readdir(d)) {
       const char* name = e->d_name;
       if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
@@ -163,6 +163,9 @@ std::vector<std::string> ListFolder(const char* cp932Folder, const char* ext) {
       found.emplace_back(key, cp);
     }
     ::closedir(d);
+  } catch (const std::bad_alloc&) {
+    ::closedir(d);
+    throw;
   }
   std::sort(found.begin(), found.end());
   std::vector<std::string> names;

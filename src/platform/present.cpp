@@ -1,31 +1,49 @@
-// The present: the finished frame goes into a streaming texture in the surface's own 16-bit
-// layout and is drawn with nearest-neighbour scaling by the largest whole factor that fits
-// the window (letterboxed in black). SDL's logical size keeps mouse coordinates in frame
-// pixels, so resizing and F11 change only the scale the library never sees.
+// The present: the finished frame is shown scaled by the largest whole factor that fits the
+// window, letterboxed in black, either through an SDL renderer's streaming texture (on a
+// graphics card) or through the window surface with our own scaler (where the accelerated
+// renderer would be a software rasterizer, which costs far more CPU than the surface).
+// The picture is placed from the size the window really has, and the mouse is mapped
+// through the same placement, so both paths give callers the same coordinates.
 #include "platform/present.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "platform/present_probe.h"
 #include "platform/window.h"
+#include "platform/window_geometry.h"
 
 namespace plat {
 
 // ---- state
 
+static PresentPath path = PresentPath::None;
 static SDL_Renderer* renderer = nullptr;
 static SDL_Texture* texture = nullptr;
+static bool bottomUpRenderer = false;  // OpenGL renderers: y counts from the drawable's bottom
 static int32_t frameW = 0, frameH = 0;
 static PixelLayout textureLayout = PixelLayout::RGB565;
 static bool textureStale = false;     // set when SDL reports a render-device reset
+static Viewport placement = {0, 0, 0, 0};
+static int32_t placedRealH = 0, placedSdlH = 0;
+static int32_t areaW = 0, areaH = 0;  // the part of the window the placement fills
+static SDL_Rect surfaceShown = {0, 0, 0, 0};
+static bool placementStale = true;    // set by size changes; the next use asks the window again
 static bool vsyncOn = false;
 static bool vsyncMissingLogged = false;
 static bool fullScreenShown = false;
 static uint32_t framesShown = 0;
-static uint32_t vsyncSleeps = 0;
-static uint32_t texturesMade = 0;     // presents that slept in place of a vsync
+static uint32_t vsyncSleeps = 0;      // presents that slept in place of a vsync
+static uint32_t texturesMade = 0;
 static uint64_t nextRefresh = 0;      // performance-counter time of the next refresh
+static int probedSoftware = -1;       // the machine's verdict, asked once: 1 = no GPU renderer
+static std::string probeWhy;
+static std::string lastSaid;
+static SDL_Surface* shadow = nullptr; // window formats the scaler has no fast path for
 
 // ---- scaling rule
 
@@ -48,22 +66,41 @@ Viewport FitViewport(int32_t winW, int32_t winH, int32_t logicalW, int32_t logic
           static_cast<int32_t>(w), static_cast<int32_t>(h)};
 }
 
-// Whole factors while the window holds at least one frame; below that SDL's plain logical
-// scaling, which keeps the aspect and letterboxes the same way.
-static void updateScaleMode() {
-  if (!renderer) return;
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
-  bool whole = w >= frameW && h >= frameH;
-  SDL_RenderSetIntegerScale(renderer, whole ? SDL_TRUE : SDL_FALSE);
-  SDL_RenderSetLogicalSize(renderer, frameW, frameH);
+// The placement for the window's size now: the smaller of the server's real size and SDL's
+// record (the surface or drawable SDL draws into has SDL's size).
+static void updatePlacement() {
+  SDL_Window* window = SdlWindow();
+  placementStale = false;
+  if (!window || path == PresentPath::None) {
+    placement = {0, 0, 0, 0};
+    return;
+  }
+  int32_t realW = 0, realH = 0;
+  RealWindowSize(window, &realW, &realH);
+  int sdlW = 0, sdlH = 0;
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &sdlW, &sdlH);
+  } else {
+    SDL_GetWindowSizeInPixels(window, &sdlW, &sdlH);
+  }
+  areaW = std::min<int32_t>(realW, sdlW);
+  areaH = std::min<int32_t>(realH, sdlH);
+  placement = FitViewport(areaW, areaH, frameW, frameH);
+  placedRealH = realH;
+  placedSdlH = sdlH;
+}
+
+static const Viewport& currentPlacement() {
+  if (placementStale) updatePlacement();
+  return placement;
 }
 
 static int SDLCALL watchEvents(void*, SDL_Event* e) {
   if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET) {
     textureStale = true;
-  } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    updateScaleMode();
+  } else if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                            e->window.event == SDL_WINDOWEVENT_RESIZED)) {
+    placementStale = true;
   }
   return 1;
 }
@@ -80,6 +117,83 @@ static bool createTexture(PixelLayout layout) {
   return true;
 }
 
+// ---- choosing the path
+
+// The check on the real window, where the child's could not answer: keeps the accelerated
+// renderer when it runs on a graphics card; otherwise records why not.
+static void probeRenderer(SDL_Window* window) {
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer) {
+    probedSoftware = 1;
+    probeWhy = std::string("there is no accelerated renderer (") + SDL_GetError() + ")";
+    return;
+  }
+  probedSoftware = JudgeRenderer(renderer, &probeWhy) ? 0 : 1;
+  if (probedSoftware == 1) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+}
+
+static void say(const std::string& line) {
+  if (line == lastSaid) return;
+  lastSaid = line;
+  SDL_Log("%s", line.c_str());
+}
+
+// KO_PRESENT's choice: Renderer, WindowSurface, or None when it is unset or unknown.
+static PresentPath forcedPath() {
+  const char* forced = std::getenv("KO_PRESENT");
+  if (!forced || !*forced) return PresentPath::None;
+  if (std::strcmp(forced, "surface") == 0) return PresentPath::WindowSurface;
+  if (std::strcmp(forced, "renderer") == 0) return PresentPath::Renderer;
+  static std::string warned;
+  if (warned != forced) {
+    warned = forced;
+    SDL_Log("present: KO_PRESENT=%s is neither surface nor renderer; ignored", forced);
+  }
+  return PresentPath::None;
+}
+
+static bool driverWithoutRenderer() {
+  const char* d = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
+  return d && (SDL_strcasecmp(d, "dummy") == 0 || SDL_strcasecmp(d, "offscreen") == 0);
+}
+
+bool PresentWantsOpenGLWindow() {
+  PresentPath forced = forcedPath();
+  if (forced != PresentPath::None) return forced == PresentPath::Renderer;
+  if (probedSoftware < 0 && driverWithoutRenderer()) {
+    probedSoftware = 1;
+    probeWhy = "there is no accelerated renderer on SDL's dummy video driver";
+  }
+  if (probedSoftware < 0 && !SDL_WasInit(SDL_INIT_VIDEO)) {
+    int gpu = ProbeAcceleratedRenderer(&probeWhy);
+    if (gpu >= 0) probedSoftware = gpu ? 0 : 1;
+  }
+  // An unanswered check is asked again on the real window, which needs OpenGL for that.
+  return probedSoftware != 1;
+}
+
+static PresentPath choosePath(SDL_Window* window) {
+  PresentPath forced = forcedPath();
+  if (forced == PresentPath::WindowSurface) {
+    say("present: window surface, as KO_PRESENT=surface asks");
+    return forced;
+  }
+  if (forced == PresentPath::Renderer) {
+    say("present: renderer, as KO_PRESENT=renderer asks");
+    return forced;
+  }
+  if (probedSoftware < 0) probeRenderer(window);
+  if (probedSoftware == 1) {
+    say("present: window surface, because " + probeWhy + "; KO_PRESENT=renderer forces the renderer");
+    return PresentPath::WindowSurface;
+  }
+  say("present: renderer, because " + probeWhy + "; KO_PRESENT=surface forces the window surface");
+  return PresentPath::Renderer;
+}
+
 // ---- operations
 
 bool PresentOpen(int32_t w, int32_t h) {
@@ -90,31 +204,45 @@ bool PresentOpen(int32_t w, int32_t h) {
   frameH = h;
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) {
-    SDL_Log("present: no renderer (%s)", SDL_GetError());
-    return false;
-  }
+  // The window surface is the display server's own memory (shared memory on X11), never a
+  // hidden renderer of SDL's: that would bring the software rasterizer back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   vsyncOn = false;
-  SDL_SetWindowResizable(window, SDL_TRUE);
-  updateScaleMode();
-  if (!createTexture(DisplayLayout())) {
-    SDL_Log("present: no texture (%s)", SDL_GetError());
-    PresentClose();
-    return false;
+  path = choosePath(window);
+  if (path == PresentPath::Renderer) {
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+      SDL_Log("present: no renderer (%s); the window surface is used", SDL_GetError());
+      path = PresentPath::WindowSurface;
+    }
   }
+  if (path == PresentPath::Renderer) {
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    bottomUpRenderer = info.name && std::strncmp(info.name, "opengl", 6) == 0;
+    if (!createTexture(DisplayLayout())) {
+      SDL_Log("present: no texture (%s)", SDL_GetError());
+      PresentClose();
+      return false;
+    }
+  }
+  SDL_SetWindowResizable(window, SDL_TRUE);
   SDL_AddEventWatch(watchEvents, nullptr);
+  updatePlacement();
   return true;
 }
 
 void PresentClose() {
+  if (path != PresentPath::None) SDL_DelEventWatch(watchEvents, nullptr);
   if (texture) SDL_DestroyTexture(texture);
   texture = nullptr;
-  if (renderer) {
-    SDL_DelEventWatch(watchEvents, nullptr);
-    SDL_DestroyRenderer(renderer);
-  }
+  if (renderer) SDL_DestroyRenderer(renderer);
   renderer = nullptr;
+  if (shadow) SDL_FreeSurface(shadow);
+  shadow = nullptr;
+  path = PresentPath::None;
+  placement = {0, 0, 0, 0};
+  placementStale = true;
 }
 
 // The renderer's vsync where it has one (an accelerated renderer); otherwise a sleep to the
@@ -122,13 +250,13 @@ void PresentClose() {
 static void waitForRefresh() {
   if (vsyncOn) return;
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
       SDL_RenderSetVSync(renderer, 1) == 0) {
     vsyncOn = true;
     return;
   }
   if (!vsyncMissingLogged) {
-    SDL_Log("present: the renderer has no vsync; the vertical-blank wait sleeps to the "
+    SDL_Log("present: no vsync on this path; the vertical-blank wait sleeps to the "
             "display's refresh instead");
     vsyncMissingLogged = true;
   }
@@ -149,22 +277,64 @@ static void waitForRefresh() {
   vsyncSleeps++;
 }
 
-void PresentFrame(const Surface* frame, bool waitVBlank) {
-  if (!renderer || !frame || !Pixels(frame)) return;
-  if (frame->width != frameW || frame->height != frameH) return;
+static bool presentWithRenderer(const Surface* frame) {
   if (textureStale || frame->layout != textureLayout || !texture) {
-    if (!createTexture(frame->layout)) return;
-  }
-  if (!waitVBlank && vsyncOn) {
-    SDL_RenderSetVSync(renderer, 0);
-    vsyncOn = false;
+    if (!createTexture(frame->layout)) return false;
   }
   SDL_UpdateTexture(texture, nullptr, Pixels(frame), frame->pitch);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_Rect dst = {placement.x, placement.y, placement.w, placement.h};
+  // An OpenGL renderer counts rows up from SDL's idea of the height; where the window
+  // really is lower, the picture would slide up and lose its top rows.
+  if (bottomUpRenderer) dst.y += placedSdlH - placedRealH;
+  SDL_RenderCopy(renderer, texture, nullptr, &dst);
+  return true;
+}
+
+static bool presentToSurface(const Surface* frame) {
+  SDL_Window* window = SdlWindow();
+  SDL_Surface* target = SDL_GetWindowSurface(window);
+  if (!target) return false;
+  SDL_Surface* into = target;
+  const int bpp = target->format->BytesPerPixel;
+  if (bpp != 2 && bpp != 4) {
+    if (!shadow || shadow->w != target->w || shadow->h != target->h) {
+      if (shadow) SDL_FreeSurface(shadow);
+      shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_RGB888);
+      if (!shadow) return false;
+    }
+    into = shadow;
+  }
+  if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return false;
+  // Only what the window really shows is drawn and sent: a full-screen request no window
+  // manager carried out leaves SDL's surface far larger than the window.
+  const int w = std::clamp(areaW, 0, into->w), h = std::clamp(areaH, 0, into->h);
+  ScaleTarget t = {into->pixels, into->pitch, w, h, into->format->BytesPerPixel,
+                   into->format->Rmask, into->format->Gmask, into->format->Bmask, into->format->Amask};
+  ScaleFrame(*frame, t, placement);
+  if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+  surfaceShown = {0, 0, w, h};
+  if (into == shadow) SDL_BlitSurface(shadow, &surfaceShown, target, &surfaceShown);
+  return true;
+}
+
+void PresentFrame(const Surface* frame, bool waitVBlank) {
+  if (path == PresentPath::None || !frame || !Pixels(frame)) return;
+  if (frame->width != frameW || frame->height != frameH) return;
+  if (!waitVBlank && vsyncOn) {
+    SDL_RenderSetVSync(renderer, 0);
+    vsyncOn = false;
+  }
+  updatePlacement();
+  bool drawn = path == PresentPath::Renderer ? presentWithRenderer(frame) : presentToSurface(frame);
+  if (!drawn) return;
   if (waitVBlank) waitForRefresh();
-  SDL_RenderPresent(renderer);
+  if (path == PresentPath::Renderer) {
+    SDL_RenderPresent(renderer);
+  } else if (SDL_UpdateWindowSurfaceRects(SdlWindow(), &surfaceShown, 1) != 0) {
+    return;
+  }
   framesShown++;
 }
 
@@ -176,7 +346,7 @@ bool SetDisplayMode(int32_t w, int32_t h, int32_t bits) {
     return false;
   }
   fullScreenShown = true;
-  updateScaleMode();
+  placementStale = true;
   return true;
 }
 
@@ -184,7 +354,7 @@ void RestoreDisplayMode() {
   SDL_Window* window = SdlWindow();
   if (window) SDL_SetWindowFullscreen(window, 0);
   fullScreenShown = false;
-  updateScaleMode();
+  placementStale = true;
 }
 
 void ToggleFullScreen() {
@@ -194,10 +364,10 @@ void ToggleFullScreen() {
   if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullScreenShown = want;
   }
-  updateScaleMode();
+  placementStale = true;
 }
 
-void WindowResized() { updateScaleMode(); }
+void WindowResized() { placementStale = true; }
 
 bool PresentFullScreen() { return fullScreenShown; }
 
@@ -215,14 +385,43 @@ uint32_t PresentRefreshSleeps() { return vsyncSleeps; }
 
 uint32_t PresentTexturesMade() { return texturesMade; }
 
-Viewport CurrentViewport() {
-  if (!renderer) return {0, 0, 0, 0};
-  SDL_Rect vp;
-  float sx = 1, sy = 1;
-  SDL_RenderGetViewport(renderer, &vp);
-  SDL_RenderGetScale(renderer, &sx, &sy);
-  return {static_cast<int32_t>(vp.x * sx), static_cast<int32_t>(vp.y * sy),
-          static_cast<int32_t>(vp.w * sx + 0.5f), static_cast<int32_t>(vp.h * sy + 0.5f)};
+Viewport CurrentViewport() { return currentPlacement(); }
+
+PresentPath CurrentPresentPath() { return path; }
+
+// ---- mouse mapping
+
+static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+static int32_t clamp32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+void WindowToFrame(int32_t wx, int32_t wy, int32_t* fx, int32_t* fy) {
+  const Viewport& v = currentPlacement();
+  if (path == PresentPath::None || v.w <= 0 || v.h <= 0) {
+    *fx = wx;
+    *fy = wy;
+    return;
+  }
+  *fx = clamp32(floorDiv((int64_t{wx} - v.x) * frameW, v.w));
+  *fy = clamp32(floorDiv((int64_t{wy} - v.y) * frameH, v.h));
+}
+
+void FrameToWindow(int32_t fx, int32_t fy, int32_t* wx, int32_t* wy) {
+  const Viewport& v = currentPlacement();
+  if (path == PresentPath::None || v.w <= 0 || v.h <= 0) {
+    *wx = fx;
+    *wy = fy;
+    return;
+  }
+  *wx = clamp32(v.x + floorDiv(int64_t{fx} * v.w, frameW));
+  *wy = clamp32(v.y + floorDiv(int64_t{fy} * v.h, frameH));
+}
+
+void PresentFrameSize(int32_t* w, int32_t* h) {
+  *w = path == PresentPath::None ? 0 : frameW;
+  *h = path == PresentPath::None ? 0 : frameH;
 }
 
 }  // namespace plat

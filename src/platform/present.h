@@ -1,22 +1,28 @@
-// Showing finished frames in the window: an SDL renderer with a streaming RGB565 texture,
-// drawn with crisp whole-number scaling and black letterbox bars; window resizing and the
-// F11 full-screen switch live here only, the library always sees its fixed screen size.
+// Showing finished frames in the window, with crisp whole-number scaling and black letterbox
+// bars, through one of two paths chosen once per screen set-up: an SDL renderer with a
+// streaming 16-bit texture on a graphics card, or the window surface with our own scaler
+// where the renderer would be a software rasterizer. Window resizing and the F11 full-screen
+// switch live here only; the library always sees its fixed screen size.
 #pragma once
 #include <cstdint>
 
+#include "platform/present_scale.h"
 #include "platform/surface.h"
 
 namespace plat {
 
-struct Viewport {
-  int32_t x, y, w, h;
-};
+enum class PresentPath : uint8_t { None, Renderer, WindowSurface };
 
 // Where a logicalW x logicalH frame goes in a winW x winH window: the largest whole factor
 // that fits, centred; a window smaller than the frame scales down with the aspect kept.
 Viewport FitViewport(int32_t winW, int32_t winH, int32_t logicalW, int32_t logicalH);
 
-// Called by the screen set-up: renderer and texture for a w x h frame on the SDL window.
+// Called by the window's creation before SDL's video starts: settles the path (KO_PRESENT,
+// else a check in a child process, so a software rasterizer never loads into this one) and
+// says whether the window is to be made ready for OpenGL.
+bool PresentWantsOpenGLWindow();
+// Called by the screen set-up: picks the path for a w x h frame on the SDL window (KO_PRESENT
+// = surface or renderer forces one) and says on standard error which and why, once.
 // False when there is no window (headless runs keep drawing into memory only).
 bool PresentOpen(int32_t w, int32_t h);
 // Called by the library's release: texture and renderer go.
@@ -42,7 +48,16 @@ uint32_t PresentedFrames();
 bool PresentVSync();
 uint32_t PresentRefreshSleeps();
 uint32_t PresentTexturesMade();
-// Where SDL currently draws the frame, in window pixels.
+// Where the frame is placed, in window pixels: from the size the window really has.
 Viewport CurrentViewport();
+PresentPath CurrentPresentPath();
+
+// The placement's mouse mapping, for the event translation and the cursor calls: window
+// pixels to frame pixels (rounded down, so the bars map outside the frame) and back.
+// The identity while nothing is shown.
+void WindowToFrame(int32_t wx, int32_t wy, int32_t* fx, int32_t* fy);
+void FrameToWindow(int32_t fx, int32_t fy, int32_t* wx, int32_t* wy);
+// The frame's size while a present is open, else 0 x 0.
+void PresentFrameSize(int32_t* w, int32_t* h);
 
 }  // namespace plat

@@ -236,7 +236,8 @@ void KeyedBlitFromSurface(uint16_t* dst, int32_t dstPitch, Surface* src, int32_t
   KeyRuns* runs = src->runs;
   if (!runs) runs = src->runs = new (std::nothrow) KeyRuns;
   // Without memory for the table the plain keyed copy gives the same pixels.
-  if (!runs || (runs->buildFailed && runs->seenWrites == WriteCount(src) && runs->seenKey == src->key)) {
+  if (!runs || (runs->buildFailed && runs->seenWrites == WriteCount(src) &&
+                runs->seenKey == src->key)) {
     KeyRows(dst, dstPitch, RowAt(Pixels(src), src->pitch, sy) + sx, src->pitch, w, h, src->key);
     return;
   }

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -32,6 +34,9 @@ static int32_t raiseCount = 0;
 static uint8_t injectedDown[256];
 // Drivers without a real pointer keep the cursor position here.
 static int32_t virtualX = 0, virtualY = 0;
+// The client origin the procedure was last told in WM_MOVE: the cursor calls answer in
+// the same terms, so the shell's cursor-over-client test holds after a full-screen switch.
+static int32_t originX = 0, originY = 0;
 
 static bool eventsUp() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
 
@@ -55,6 +60,28 @@ static void applyCursor() {
 
 static void push(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   queue.push_back({message, wParam, lParam});
+}
+
+static bool shownFullScreen() {
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// Full screen reports the origin 0,0 whatever the window manager did (or, without one, did
+// not do) with the window.
+static void pushMove(int32_t x, int32_t y) {
+  if (shownFullScreen()) x = y = 0;
+  originX = x;
+  originY = y;
+  push(WM_MOVE, 0, MakeLParam(x, y));
+}
+
+// Whether a point in frame pixels (the present's mapping of a window point: the frame is
+// scaled and letterboxed inside a resized or full-screen window) lies on the frame.
+static bool overFrame(int32_t fx, int32_t fy) {
+  int32_t w = 0, h = 0;
+  PresentFrameSize(&w, &h);
+  if (w == 0 && window) SDL_GetWindowSize(window, &w, &h);
+  return fx >= 0 && fy >= 0 && (w == 0 || (fx < w && fy < h));
 }
 
 static void translateKey(const SDL_KeyboardEvent& k, bool down) {
@@ -81,10 +108,7 @@ static void translate(const SDL_Event& e) {
           push(WM_CLOSE, 0, 0);
           break;
         case SDL_WINDOWEVENT_MOVED:
-          if (fullScreenMode)
-            push(WM_MOVE, 0, MakeLParam(0, 0));
-          else
-            push(WM_MOVE, 0, MakeLParam(e.window.data1, e.window.data2));
+          pushMove(e.window.data1, e.window.data2);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           if (!active) {
@@ -106,7 +130,12 @@ static void translate(const SDL_Event& e) {
       // F11 switches between the window and full screen here and never reaches the
       // window procedure; the library keeps seeing its own screen size.
       if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
-        if (!e.key.repeat) ToggleFullScreen();
+        if (!e.key.repeat && window) {
+          ToggleFullScreen();
+          int x = 0, y = 0;
+          SDL_GetWindowPosition(window, &x, &y);
+          pushMove(x, y);
+        }
         break;
       }
       translateKey(e.key, true);
@@ -116,13 +145,10 @@ static void translate(const SDL_Event& e) {
       translateKey(e.key, false);
       break;
     case SDL_MOUSEMOTION: {
-      int32_t w = 0, h = 0;
-      if (window) SDL_GetWindowSize(window, &w, &h);
-      SDL_Renderer* r = window ? SDL_GetRenderer(window) : nullptr;
-      if (r) SDL_RenderGetLogicalSize(r, &w, &h);
-      if (e.motion.x >= 0 && e.motion.y >= 0 && (w == 0 || (e.motion.x < w && e.motion.y < h)))
-        push(WM_SETCURSOR, 0, 1);  // HTCLIENT
-      push(WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y));
+      int32_t x = 0, y = 0;
+      WindowToFrame(e.motion.x, e.motion.y, &x, &y);
+      if (overFrame(x, y)) push(WM_SETCURSOR, 0, 1);  // HTCLIENT
+      push(WM_MOUSEMOVE, 0, MakeLParam(x, y));
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -139,7 +165,9 @@ static void translate(const SDL_Event& e) {
       else
         break;
       uint32_t message = down ? (dbl ? base + 2 : base) : base + 1;
-      push(message, 0, MakeLParam(e.button.x, e.button.y));
+      int32_t x = 0, y = 0;
+      WindowToFrame(e.button.x, e.button.y, &x, &y);
+      push(message, 0, MakeLParam(x, y));
       break;
     }
     default:  // text input, editing and the rest are not messages of this window
@@ -171,6 +199,7 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "500");
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  const Uint32 glReady = PresentWantsOpenGLWindow() ? SDL_WINDOW_OPENGL : 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     SDL_Log("window: SDL video unavailable: %s", SDL_GetError());
     return nullptr;
@@ -179,10 +208,11 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   Uint32 flags = SDL_WINDOW_HIDDEN;
   fullScreenMode = fullScreen ? 1 : 0;
   if (fullScreenMode) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Made ready for an OpenGL renderer where the driver has one, so that creating the renderer
-  // does not replace the window (a visible flash, and a new window for the window manager).
+  // Made ready for OpenGL where the present will use the renderer, so that creating it does
+  // not replace the window (a visible flash, and a new window for the window manager); the
+  // window-surface path leaves OpenGL unloaded.
   window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                            flags | SDL_WINDOW_OPENGL);
+                            flags | glReady);
   if (!window)
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
@@ -194,6 +224,8 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   active = 0;
   int32_t x = 0, y = 0;
   if (!fullScreenMode) SDL_GetWindowPosition(window, &x, &y);
+  originX = x;
+  originY = y;
   callProc(WM_MOVE, 0, MakeLParam(x, y));
   return window;
 }
@@ -375,40 +407,29 @@ void SetCursor(int32_t arrow) {
   applyCursor();
 }
 
-// A point of the frame the library draws (client coordinates) in window pixels: the
-// present scales and letterboxes the frame inside a resized or full-screen window.
-static void frameToWindow(int x, int y, int* wx, int* wy) {
-  *wx = x;
-  *wy = y;
-  if (SDL_Renderer* r = window ? SDL_GetRenderer(window) : nullptr) {
-    SDL_RenderLogicalToWindow(r, static_cast<float>(x), static_cast<float>(y), wx, wy);
-  }
-}
-
 int32_t GetCursorPos(int32_t* x, int32_t* y) {
   if (!realPointer()) {
     *x = virtualX;
     *y = virtualY;
     return 1;
   }
-  int wx = 0, wy = 0;
-  SDL_GetWindowPosition(window, &wx, &wy);
   if (SDL_GetMouseFocus() == window) {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
-    float lx = static_cast<float>(mx), ly = static_cast<float>(my);
-    if (SDL_Renderer* r = SDL_GetRenderer(window)) SDL_RenderWindowToLogical(r, mx, my, &lx, &ly);
-    *x = (fullScreenMode ? 0 : wx) + static_cast<int32_t>(lx);
-    *y = (fullScreenMode ? 0 : wy) + static_cast<int32_t>(ly);
+    int32_t fx = 0, fy = 0;
+    WindowToFrame(mx, my, &fx, &fy);
+    *x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{originX} + fx, INT32_MIN, INT32_MAX));
+    *y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{originY} + fy, INT32_MIN, INT32_MAX));
     return 1;
   }
   int gx = 0, gy = 0;
   SDL_GetGlobalMouseState(&gx, &gy);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window, &ww, &wh);
+  int32_t fw = 0, fh = 0;
+  PresentFrameSize(&fw, &fh);
+  if (fw == 0) SDL_GetWindowSize(window, &fw, &fh);
   // Without the mouse focus the pointer is not over our client area, even when the point
   // lies inside it (another window covers ours).
-  if (gx >= wx && gx < wx + ww && gy >= wy && gy < wy + wh) gx = wx - 1;
+  if (gx >= originX && gx - int64_t{originX} < fw && gy >= originY && gy - int64_t{originY} < fh) gx = originX - 1;
   *x = gx;
   *y = gy;
   return 1;
@@ -420,22 +441,28 @@ int32_t SetCursorPos(int32_t x, int32_t y) {
     virtualY = y;
     return 1;
   }
-  int wx = 0, wy = 0;
-  SDL_GetWindowPosition(window, &wx, &wy);
-  int px = 0, py = 0;
-  frameToWindow(x - (fullScreenMode ? 0 : wx), y - (fullScreenMode ? 0 : wy), &px, &py);
-  return SDL_WarpMouseGlobal(wx + px, wy + py) == 0 ? 1 : 0;
+  int32_t px = 0, py = 0;
+  FrameToWindow(static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} - originX, INT32_MIN, INT32_MAX)),
+                static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - originY, INT32_MIN, INT32_MAX)), &px, &py);
+  SDL_WarpMouseInWindow(window, px, py);
+  return 1;
 }
 
 int32_t ClipCursor(const int32_t* ltrb) {
   if (!window) return 0;
   if (!ltrb) return SDL_SetWindowMouseRect(window, nullptr) == 0 ? 1 : 0;
-  int wx = 0, wy = 0;
-  if (!fullScreenMode) SDL_GetWindowPosition(window, &wx, &wy);
-  int l = 0, t = 0, r = 0, b = 0;
-  frameToWindow(ltrb[0] - wx, ltrb[1] - wy, &l, &t);
-  frameToWindow(ltrb[2] - wx, ltrb[3] - wy, &r, &b);
-  SDL_Rect rect = {l, t, r - l, b - t};
+  int32_t c[4];
+  for (int i = 0; i < 4; ++i) {
+    int64_t v = int64_t{ltrb[i]} - (i % 2 == 0 ? originX : originY);
+    c[i] = static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 4, INT32_MAX / 4));
+  }
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  FrameToWindow(c[0], c[1], &l, &t);
+  FrameToWindow(c[2], c[3], &r, &b);
+  auto extent = [](int32_t from, int32_t to) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{to} - from, 0, INT32_MAX));
+  };
+  SDL_Rect rect = {l, t, extent(l, r), extent(t, b)};
   return SDL_SetWindowMouseRect(window, &rect) == 0 ? 1 : 0;
 }
 

@@ -135,8 +135,7 @@ int BuildPack(const char* packName, const char* folder, int fresh) {
   else
     std::snprintf(path, sizeof path, "%s", koSystem::GetExeFolder(0));
   Build b{packName, folder};
-  ForEachWave(path, AppendFound, &b);
-  return 1;
+  return ForEachWave(path, AppendFound, &b);
 }
 
 int LoadPack(const char* name, int mix) {

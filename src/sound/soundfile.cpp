@@ -39,8 +39,15 @@ FILE* OpenFile(const char* path, const char* mode) {
 
 void RemoveFile(const char* path) { plat::RemoveFile(path); }
 
-void ForEachWave(const char* folder, void (*fn)(const char* name, void* user), void* user) {
-  for (const std::string& name : plat::ListFolder(folder, "WAV")) fn(name.c_str(), user);
+int ForEachWave(const char* folder, void (*fn)(const char* name, void* user), void* user) {
+  std::vector<std::string> names;
+  try {
+    names = plat::ListFolder(folder, "WAV");
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (const std::string& name : names) fn(name.c_str(), user);
+  return 1;
 }
 
 }  // namespace koSound

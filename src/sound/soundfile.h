@@ -12,6 +12,7 @@ FILE* OpenFile(const char* path, const char* mode);
 void RemoveFile(const char* path);
 // Calls `fn` with the CP932 name of every file in `folder` (a CP932 path ending in "\")
 // whose extension is ".WAV" in any case, in the platform's sorted order.
-void ForEachWave(const char* folder, void (*fn)(const char* name, void* user), void* user);
+// 0 when there was no memory to list the folder (nothing is called then), else 1.
+int ForEachWave(const char* folder, void (*fn)(const char* name, void* user), void* user);
 
 }  // namespace koSound

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "draw/objects.h"
+#include "draw/pack.h"
 #include "draw/screen.h"
 #include "game/game.h"
 #include "platform/input.h"
@@ -162,7 +163,7 @@ TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
 }
 
 // A picture load that cannot allocate fails with its own box; the program runs on and the
-// same load succeeds once memory is there again.
+// same load succeeds once memory is there again. A pack build says it failed.
 TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
   pid_t pid = fork();
   if (pid == 0) {
@@ -181,7 +182,13 @@ TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
     const auto& n = plat::Notices();
     bool boxed = n.size() == 1 && n[0].text == "koDraw::LoadObject : BMPファイルを読み込めません";
     int32_t fed = koDraw::LoadObject("BMP\\princess.bmp", 2);
-    _exit(starved == 0 && boxed && fed > 0 ? 0 : 7);
+    // Building a pack without memory for its names says so and fails.
+    plat::ClearNotices();
+    failAbove = 64;
+    int32_t built = koDraw::Convert("starved.pak", "BMP", 0);
+    failAbove = 0;
+    bool told = n.size() == 1 && n[0].text.rfind("koDraw::Convert : ", 0) == 0;
+    _exit(starved == 0 && boxed && fed > 0 && built == 0 && told ? 0 : 7);
   }
   int status = -1;
   waitpid(pid, &status, 0);

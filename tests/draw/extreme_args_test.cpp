@@ -121,6 +121,23 @@ TEST(ExtremeArgs, SharedPhasesStayFinite) {
   koSystem::frameTime = 0;
 }
 
+// A drum over a rectangle far taller than its picture costs what the picture and the clip
+// hold, not a pass over every row of the rectangle (which never ended), and keeps the rule:
+// with the phase at 0 the first source row stretches over the whole screen.
+TEST(ExtremeArgs, RollOverAHugeRectangle) {
+  FxScreen scr(4, 8);
+  int32_t obj = scr.Object(4, 4, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4});
+  koDraw::rollPhase = 0;
+  koSystem::frameTime = 0;
+  scr.Fill(0xEE);
+  koDraw::RollBlit(0, 0, 1, 0.0f, obj, 0, 0, 4, 2000000000);
+  EXPECT_EQ(scr.Pixels(), std::vector<uint16_t>(32, 1));
+  for (auto [top, bottom] : {std::pair{INT_MIN, INT_MAX}, std::pair{-2000000000, 4}}) {
+    koDraw::RollBlit(0, 0, 1, 0.0f, obj, 0, top, 4, bottom);
+    EXPECT_EQ(koDraw::rollPhase, 0.0f) << top;
+  }
+}
+
 // Speeds without a bound reach the end of the curtain at once, edges held in the int range.
 TEST(ExtremeArgs, UnboundedCurtainSpeedsEndTheCurtain) {
   FxScreen scr(8, 8);

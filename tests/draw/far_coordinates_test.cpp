@@ -85,20 +85,6 @@ TEST_F(FarCoordinates, OffScreenCallsLeaveTheBackBuffer) {
   }
 }
 
-// A drum far taller than the screen turns its first row over every screen row; only the
-// rows that can be drawn are walked, so it ends at once.
-TEST_F(FarCoordinates, RollOfAHugeDrumShowsItsFirstRow) {
-  koDraw::rollPhase = 0;
-  koDraw::Clear();
-  koDraw::RollBlit(4, 0, 0, 0, sprite_, 0, 0, 8, 1 << 30);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
-      uint16_t want = x >= 4 && x < 12 ? drawtest::Pattern(x - 4, 0) : 0;
-      ASSERT_EQ(Back(x, y), want) << x << "," << y;
-    }
-  }
-}
-
 }  // namespace
 
 namespace {

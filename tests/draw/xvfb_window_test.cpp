@@ -1,7 +1,11 @@
-// A real window under a private X server: a scene drawn with the library is presented, and
-// the server's own framebuffer (Xvfb -fbdir, an XWD image kept in memory-mapped form) must
-// show it. Skipped where Xvfb is not installed.
+// A real window under a private X server with no window manager, on both present paths: a
+// scene drawn with the library is presented as a plain window, in a transition, after a
+// resize and after F11, and the server's own framebuffer (Xvfb -fbdir, an XWD image kept in
+// memory-mapped form) must show it in the right place, the same on both paths. Skipped where
+// Xvfb is not installed.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +21,7 @@
 #include "draw/blit.h"
 #include "draw/present.h"
 #include "draw/screen.h"
+#include "platform/present.h"
 #include "platform/window.h"
 
 namespace {
@@ -82,145 +87,288 @@ struct Xwd {
   }
 };
 
-// Window messages are taken off the queue and dropped: the scene has no window procedure.
-void PumpMessages() {
-  plat::Msg msg;
-  while (plat::PeekMessage(&msg)) {
+bool Near(uint8_t a, uint8_t b) { return (a > b ? a - b : b - a) <= 16; }
+
+// ---- the child: draws the scene through each stage, on the path KO_PRESENT names
+
+int32_t originX = -99999, originY = -99999;
+intptr_t recordMoves(void*, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == plat::WM_MOVE) {
+    originX = static_cast<int16_t>(plat::LowWord(lParam));
+    originY = static_cast<int16_t>(plat::HighWord(lParam));
+  }
+  return plat::DefWindowProc(message, wParam, lParam);
+}
+
+// Messages go to the recorder; the frame on show is presented again, so nothing advances.
+void Settle(int frames) {
+  for (int i = 0; i < frames; i++) {
+    plat::Msg msg;
+    while (plat::PeekMessage(&msg)) plat::DispatchMessage(msg);
+    plat::PresentFrame(koDraw::primarySurface, false);
+    usleep(20000);
   }
 }
 
-bool Near(uint8_t a, uint8_t b) { return (a > b ? a - b : b - a) <= 16; }
+// Tells the parent the stage is on screen and keeps it there until the parent has looked.
+void ShowStage(const std::string& dir, const std::string& stage) {
+  Settle(10);
+  const std::string file = dir + "/stage";
+  { std::ofstream(file + ".tmp") << stage; }
+  std::rename((file + ".tmp").c_str(), file.c_str());
+  for (int i = 0; i < 1500 && Exists(file); i++) Settle(1);
+}
 
-// Runs in the child process with DISPLAY pointing at the private server.
-TEST(XvfbWindow, ChildDrawsTheScene) {
-  const char* ready = std::getenv("KO_XVFB_READY");
-  if (!ready) GTEST_SKIP() << "runs only as the child of XvfbWindow.ShowsThePresentedScene";
-  ASSERT_NE(plat::CreateMainWindow("xvfb scene", 800, 600, 0), nullptr);
-  plat::ShowMainWindow(1);
-  ASSERT_EQ(koDraw::Screen(800, 600, 1), 1);
+void DrawScene() {
   koDraw::FillColor(0, 0, 400, 300, 0xF800);
   koDraw::FillColor(400, 0, 800, 300, 0x07E0);
   koDraw::FillColor(0, 300, 400, 600, 0x001F);
   koDraw::FillColor(400, 300, 800, 600, 0xFFFF);
   koDraw::FillBlack(390, 290, 410, 310);
-  for (int i = 0; i < 30; i++) {
-    koDraw::Present();
-    PumpMessages();
-    usleep(20000);
-  }
-  std::ofstream(ready) << "ready";
-  // Keep the window up while the parent looks.
-  for (int i = 0; i < 200 && Exists(ready); i++) {
-    koDraw::Present();
-    PumpMessages();
-    usleep(20000);
+  koDraw::Present();
+}
+
+// Client position (x, y) over the client area by the shell's rule, after the pointer was put
+// at window pixel (10, 10).
+void ExpectCursorOverClient() {
+  SDL_WarpMouseInWindow(plat::SdlWindow(), 10, 10);
+  Settle(5);
+  int32_t x = 0, y = 0;
+  ASSERT_EQ(plat::GetCursorPos(&x, &y), 1);
+  EXPECT_TRUE(x >= originX && x < originX + 800 && y >= originY && y < originY + 600)
+      << "cursor " << x << "," << y << " origin " << originX << "," << originY;
+  EXPECT_EQ(x - originX, 10);
+  EXPECT_EQ(y - originY, 10);
+}
+
+TEST(XvfbWindow, ChildDrawsTheScene) {
+  const char* dirEnv = std::getenv("KO_XVFB_DIR");
+  if (!dirEnv) GTEST_SKIP() << "runs only as the child of XvfbWindow.BothPathsShowTheSameScene";
+  const std::string dir = dirEnv, stages = std::getenv("KO_XVFB_STAGES");
+  plat::SetWindowProc(recordMoves);
+  // With SDL's video already up the renderer check runs on the real window instead.
+  if (stages == "in-process") ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  ASSERT_NE(plat::CreateMainWindow("xvfb scene", 800, 600, 0), nullptr);
+  plat::ShowMainWindow(1);
+  ASSERT_EQ(koDraw::Screen(800, 600, 1), 1);
+  SDL_Window* window = plat::SdlWindow();
+  SDL_SetWindowPosition(window, 100, 80);
+  DrawScene();
+  ShowStage(dir, std::string("plain ") +
+                     (plat::CurrentPresentPath() == plat::PresentPath::Renderer ? "renderer" : "surface"));
+  if (stages == "all") {
+    ExpectCursorOverClient();
+    // Half of a wipe growing from the left brings in object 1 (the scene) over magenta.
+    koDraw::GrabScreen(1, 0, 0, 800, 600);
+    koDraw::FillColor(0, 0, 800, 600, 0xF81F);
+    koDraw::transitionType = 11;
+    koDraw::transitionSteps = 10;
+    koDraw::CloseTransition();
+    for (int i = 0; i < 5; i++) koDraw::Present();
+    ShowStage(dir, "transition");
+    for (int i = 0; i < 5; i++) koDraw::Present();
+    DrawScene();
+
+    SDL_SetWindowPosition(window, 0, 0);
+    SDL_SetWindowSize(window, 1700, 1300);
+    DrawScene();
+    ShowStage(dir, "resized");
+
+    SDL_SetWindowSize(window, 800, 600);
+    SDL_SetWindowPosition(window, 100, 80);
+    Settle(10);
+    // Without a window manager the window keeps its size; the picture must stay whole.
+    plat::InjectKey(plat::VK_F11, 1);
+    plat::InjectKey(plat::VK_F11, 0);
+    EXPECT_TRUE(plat::PresentFullScreen());
+    Settle(5);
+    EXPECT_EQ(originX, 0);
+    EXPECT_EQ(originY, 0);
+    ExpectCursorOverClient();
+    ShowStage(dir, "fullscreen");
+
+    plat::InjectKey(plat::VK_F11, 1);
+    plat::InjectKey(plat::VK_F11, 0);
+    EXPECT_FALSE(plat::PresentFullScreen());
+    Settle(5);
+    ExpectCursorOverClient();
+    ShowStage(dir, "back");
   }
   koDraw::Release();
   plat::DestroyWindow();
+  plat::SetWindowProc(nullptr);
 }
 
-TEST(XvfbWindow, ShowsThePresentedScene) {
-  if (std::getenv("KO_XVFB_READY")) GTEST_SKIP();
-  const std::string xvfb = FindXvfb();
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+// ---- the parent: the server, the children, the captures
 
-  char dirTemplate[] = "/tmp/ko_xvfb_XXXXXX";
-  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
-  const std::string dir = dirTemplate;
-  int display = 0;
-  for (int n = 90 + getpid() % 200; n < 400; n++) {
-    if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      display = n;
-      break;
-    }
-  }
-  ASSERT_NE(display, 0);
-  const std::string displayName = ":" + std::to_string(display);
-
-  pid_t server = fork();
-  if (server == 0) {
-    freopen("/dev/null", "w", stderr);
-    // -noreset keeps the server up between clients, which it would otherwise refuse meanwhile.
-    execl(xvfb.c_str(), "Xvfb", displayName.c_str(), "-noreset", "-screen", "0", "1024x768x24", "-fbdir",
-          dir.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(server, 0);
-  const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-  for (int i = 0; i < 100 && !Exists(socket); i++) {
-    usleep(50000);
-  }
-  if (!Exists(socket)) {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    GTEST_SKIP() << "Xvfb did not start";
-  }
-
-  const std::string ready = dir + "/ready";
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
-  pid_t child = fork();
-  if (child == 0) {
-    setenv("DISPLAY", displayName.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("KO_XVFB_READY", ready.c_str(), 1);
-    execl(self, self, "--gtest_filter=XvfbWindow.ChildDrawsTheScene", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_GT(child, 0);
-  // Font listing and the first X connection can be slow under the sanitizers.
-  int status = 0;
-  bool exited = false;
-  for (int i = 0; i < 600 && !Exists(ready) && !exited; i++) {
-    usleep(50000);
-    exited = waitpid(child, &status, WNOHANG) == child;
-  }
-  bool shown = Exists(ready);
-
-  Xwd fb;
-  bool loaded = shown && fb.Load(dir + "/Xvfb_screen0");
-  std::remove(ready.c_str());
-  if (!exited) waitpid(child, &status, 0);
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
-  std::remove((dir + "/Xvfb_screen0").c_str());
-  rmdir(dir.c_str());
-
-  ASSERT_TRUE(shown) << "the child never presented";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ASSERT_TRUE(loaded);
-  ASSERT_EQ(fb.width, 1024u);
-  // Find the window's top-left: the first red pixel scanning rows from the top.
-  int ox = -1, oy = -1;
-  for (uint32_t y = 0; y < fb.height && ox < 0; y++) {
-    for (uint32_t x = 0; x < fb.width; x++) {
-      uint8_t r, g, b;
-      fb.Pixel(x, y, &r, &g, &b);
-      if (Near(r, 255) && Near(g, 0) && Near(b, 0)) {
-        ox = int(x);
-        oy = int(y);
+struct Server {
+  pid_t pid = -1;
+  std::string dir, name;
+  bool Start(int w, int h) {
+    char dirTemplate[] = "/tmp/ko_xvfb_XXXXXX";
+    if (!mkdtemp(dirTemplate)) return false;
+    dir = dirTemplate;
+    int display = 0;
+    for (int n = 90 + getpid() % 200; n < 400; n++) {
+      if (!Exists("/tmp/.X11-unix/X" + std::to_string(n)) && !Exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+        display = n;
         break;
       }
     }
+    if (display == 0) return false;
+    name = ":" + std::to_string(display);
+    const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+    pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stderr);
+      // -noreset keeps the server up between clients, which it would otherwise refuse meanwhile.
+      execl(FindXvfb().c_str(), "Xvfb", name.c_str(), "-noreset", "-screen", "0", screen.c_str(), "-fbdir",
+            dir.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int i = 0; i < 100 && !Exists(socket); i++) usleep(50000);
+    return Exists(socket);
   }
-  ASSERT_GE(ox, 0) << "no red quadrant on the screen";
-  ASSERT_LE(ox + 800, 1024);
-  ASSERT_LE(oy + 600, 768);
+  ~Server() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::remove((dir + "/Xvfb_screen0").c_str());
+    std::remove((dir + "/stage").c_str());
+    if (!dir.empty()) rmdir(dir.c_str());
+  }
+};
+
+// One child run: the framebuffer at each stage it shows, by stage name.
+struct ChildRun {
+  std::vector<std::pair<std::string, Xwd>> captures;
+  int status = -1;
+  const Xwd* At(const std::string& stage) const {
+    for (const auto& c : captures)
+      if (c.first == stage) return &c.second;
+    return nullptr;
+  }
+};
+
+ChildRun RunChild(const Server& server, const char* present, const char* stages) {
+  ChildRun run;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return run;
+  self[n] = 0;
+  pid_t child = fork();
+  if (child == 0) {
+    setenv("DISPLAY", server.name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("KO_XVFB_DIR", server.dir.c_str(), 1);
+    setenv("KO_XVFB_STAGES", stages, 1);
+    if (*present) setenv("KO_PRESENT", present, 1); else unsetenv("KO_PRESENT");
+    execl(self, self, "--gtest_filter=XvfbWindow.ChildDrawsTheScene", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string stageFile = server.dir + "/stage";
+  bool exited = false;
+  // Font listing, the first X connection and llvmpipe can be slow under the sanitizers.
+  for (int i = 0; i < 2400 && !exited; i++) {
+    if (Exists(stageFile)) {
+      std::ifstream in(stageFile);
+      std::string stage;
+      std::getline(in, stage);
+      Xwd fb;
+      if (fb.Load(server.dir + "/Xvfb_screen0")) run.captures.push_back({stage, fb});
+      std::remove(stageFile.c_str());
+      i = 0;
+    }
+    usleep(25000);
+    exited = waitpid(child, &run.status, WNOHANG) == child;
+  }
+  if (!exited) {
+    kill(child, SIGKILL);
+    waitpid(child, &run.status, 0);
+  }
+  return run;
+}
+
+bool ColourAt(const Xwd& fb, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+  if (x < 0 || y < 0 || uint32_t(x) >= fb.width || uint32_t(y) >= fb.height) return false;
+  uint8_t pr, pg, pb;
+  fb.Pixel(x, y, &pr, &pg, &pb);
+  return Near(pr, r) && Near(pg, g) && Near(pb, b);
+}
+
+// The scene's picture with its top-left at (ox, oy), scaled by a whole factor.
+void ExpectScene(const Xwd& fb, int ox, int oy, int factor, const std::string& what) {
   for (const Quadrant& q : kQuadrants) {
-    uint8_t r, g, b;
-    fb.Pixel(ox + q.x, oy + q.y, &r, &g, &b);
-    EXPECT_TRUE(Near(r, q.r) && Near(g, q.g) && Near(b, q.b))
-        << q.x << "," << q.y << ": " << int(r) << " " << int(g) << " " << int(b);
+    EXPECT_TRUE(ColourAt(fb, ox + q.x * factor, oy + q.y * factor, q.r, q.g, q.b)) << what << " " << q.x << "," << q.y;
   }
-  uint8_t r, g, b;
-  fb.Pixel(ox + 400, oy + 300, &r, &g, &b);
-  EXPECT_TRUE(Near(r, 0) && Near(g, 0) && Near(b, 0));
-  fb.Pixel(ox + 799, oy + 599, &r, &g, &b);
-  EXPECT_TRUE(Near(r, 255) && Near(g, 255) && Near(b, 255));
+  EXPECT_TRUE(ColourAt(fb, ox, oy, 255, 0, 0)) << what << " top-left";
+  EXPECT_TRUE(ColourAt(fb, ox + 800 * factor - 1, oy + 600 * factor - 1, 255, 255, 255)) << what << " bottom-right";
+  EXPECT_TRUE(ColourAt(fb, ox + 400 * factor, oy + 300 * factor, 0, 0, 0)) << what << " middle";
+}
+
+TEST(XvfbWindow, BothPathsShowTheSameScene) {
+  if (std::getenv("KO_XVFB_DIR")) GTEST_SKIP();
+  if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  Server server;
+  if (!server.Start(1800, 1400)) GTEST_SKIP() << "Xvfb did not start";
+
+  ChildRun surface = RunChild(server, "surface", "all");
+  ChildRun renderer = RunChild(server, "renderer", "all");
+  ChildRun chosen = RunChild(server, "", "plain");
+  ChildRun inProcess = RunChild(server, "", "in-process");
+  for (const ChildRun* r : {&surface, &renderer, &chosen, &inProcess}) {
+    EXPECT_TRUE(WIFEXITED(r->status) && WEXITSTATUS(r->status) == 0) << "a child failed: " << r->status;
+  }
+  // Under Xvfb the accelerated renderer is a software rasterizer: the window surface is chosen.
+  EXPECT_NE(chosen.At("plain surface"), nullptr);
+  EXPECT_NE(inProcess.At("plain surface"), nullptr);
+
+  const char* stages[] = {"transition", "resized", "fullscreen", "back"};
+  const Xwd* s = surface.At("plain surface");
+  const Xwd* r = renderer.At("plain renderer");
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(s->width, 1800u);
+  ExpectScene(*s, 100, 80, 1, "surface plain");
+  ExpectScene(*r, 100, 80, 1, "renderer plain");
+  for (const char* stage : stages) {
+    ASSERT_NE(surface.At(stage), nullptr) << stage;
+    ASSERT_NE(renderer.At(stage), nullptr) << stage;
+  }
+  for (const ChildRun* run : {&surface, &renderer}) {
+    const std::string p = run == &surface ? "surface " : "renderer ";
+    const Xwd& t = *run->At("transition");
+    EXPECT_TRUE(ColourAt(t, 100 + 100, 80 + 100, 255, 0, 0)) << p << "transition: the new picture's left half";
+    EXPECT_TRUE(ColourAt(t, 100 + 700, 80 + 100, 255, 0, 255)) << p << "transition: the old picture's right half";
+    const Xwd& z = *run->At("resized");
+    // 1700 x 1300: twice the frame, centred, black bars of 50 pixels all round.
+    ExpectScene(z, 50, 50, 2, p + "resized");
+    EXPECT_TRUE(ColourAt(z, 25, 600, 0, 0, 0)) << p << "resized: left bar";
+    EXPECT_TRUE(ColourAt(z, 1675, 600, 0, 0, 0)) << p << "resized: right bar";
+    EXPECT_TRUE(ColourAt(z, 800, 25, 0, 0, 0)) << p << "resized: top bar";
+    ExpectScene(*run->At("fullscreen"), 100, 80, 1, p + "fullscreen");
+    ExpectScene(*run->At("back"), 100, 80, 1, p + "back");
+  }
+  // The two paths leave the same screen, stage by stage.
+  for (const char* stage : {"plain", "transition", "resized", "fullscreen", "back"}) {
+    std::string sName = stage, rName = stage;
+    if (sName == "plain") sName += " surface", rName += " renderer";
+    const Xwd& a = *surface.At(sName);
+    const Xwd& b = *renderer.At(rName);
+    int differ = 0;
+    for (uint32_t y = 0; y < a.height; y += 3) {
+      for (uint32_t x = 0; x < a.width; x += 3) {
+        uint8_t r1, g1, b1, r2, g2, b2;
+        a.Pixel(x, y, &r1, &g1, &b1);
+        b.Pixel(x, y, &r2, &g2, &b2);
+        if (!Near(r1, r2) || !Near(g1, g2) || !Near(b1, b2)) differ++;
+      }
+    }
+    EXPECT_EQ(differ, 0) << stage;
+  }
 }
 
 }  // namespace
