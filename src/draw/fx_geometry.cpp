@@ -459,8 +459,10 @@ int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, 
 
 int32_t SmearBlit(int32_t x, int32_t y, int32_t direction, int32_t position, int32_t object,
                   int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (direction == 0) right = screenWidth - left;
-  if (direction == 2) bottom = screenHeight - top;
+  // The smeared side reaches the screen's edge; held to the int range for a far source.
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  if (direction == 0) right = held(int64_t(screenWidth) - left);
+  if (direction == 2) bottom = held(int64_t(screenHeight) - top);
   // The smeared side may run past the source: only the reads there are checked.
   const bool keepW = direction == 0, keepH = direction == 2;
   return RunSpan(

@@ -10,6 +10,7 @@
 #include "draw/fx_geometry.h"
 #include "draw/layout.h"
 #include "draw/layout_smooth.h"
+#include "draw/present.h"
 #include "draw/rowblits.h"
 #include "draw/text.h"
 #include "draw_fixture.h"
@@ -67,6 +68,8 @@ TEST_F(FarCoordinates, OffScreenCallsLeaveTheBackBuffer) {
       {"DrawRowBlocks at the bottom end", [o] { koDraw::DrawRowBlocks(0, INT_MAX, 4, o, 0, 0, 8, 8); }},
       {"LineBlit random gaps past the last row", [o] { koDraw::LineBlit(0, 0, -3, o, 0, INT_MAX, 8, INT_MAX); }},
       {"JitterBlit at the bottom end", [o] { koDraw::JitterBlit(0, INT_MAX, 2, o, 0, 0, 8, 4); }},
+      {"SmearBlit right from a source far left", [o] { koDraw::SmearBlit(0, 0, 0, 4, o, INT_MIN, 0, 8, 8); }},
+      {"SmearBlit down from a source far up", [o] { koDraw::SmearBlit(0, 0, 2, 4, o, 0, INT_MIN, 8, 8); }},
       {"ShrinkText source across the range", [] { EXPECT_EQ(koDraw::ShrinkText(0, 0, INT_MIN, 0, INT_MAX, 8), 1); }},
       {"LayoutText at the right end", [] { koDraw::LayoutText(INT_MAX - 4, 0, INT_MAX, 40, "AB", 0); }},
       {"LayoutSmoothText with the lowest bottom", [] {
@@ -83,6 +86,24 @@ TEST_F(FarCoordinates, OffScreenCallsLeaveTheBackBuffer) {
     c.call();
     EXPECT_EQ(Screen(), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A panel whose height is at the bottom of the int range: the position is held to height
+// minus the clip's height, as for any panel shorter than the clip, and stays a number.
+TEST_F(FarCoordinates, ScrollViewOfTheLowestPanelHeight) {
+  koDraw::scrollPanelImage = koDraw::scrollTileImage = sprite_;
+  koDraw::scrollPanelHeight = INT_MIN;
+  koDraw::scrollPosition = 0;
+  koDraw::scrollViewActive = 1;
+  koDraw::Present();
+  EXPECT_EQ(koDraw::scrollPosition, static_cast<float>(int64_t(INT_MIN) - kH));
+  koDraw::Present();
+  koDraw::scrollViewActive = 0;
+  koDraw::scrollPanelImage = koDraw::scrollTileImage = 0;
 }
 
 }  // namespace
