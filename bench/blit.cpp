@@ -1,6 +1,7 @@
 // Blit benchmark: our keyed blit against SDL2's colour-key blit (plain and RLE) on the same
 // RGB565 pictures, our solid blit against memcpy of the same rows, our fill against memset.
 // Each pair is timed in turns in one run; the best of several trials is kept.
+#include "machine_info.h"
 #include <SDL.h>
 
 #include <cstdio>
@@ -110,6 +111,7 @@ double Ratio(const char* name, const std::function<void()>& ours,
 }  // namespace
 
 int main() {
+  PrintMachineInfo();
   SDL_Init(0);
   plat::SetDisplayLayout(plat::PixelLayout::RGB565);
   plat::Surface* dst = plat::CreateSurface(800, 600, plat::DDSCAPS_OFFSCREENPLAIN);

@@ -3,6 +3,7 @@
 // alpha modulation, the additive blend next to SDL2's additive mode and pixman's ADD, and the
 // rotated zoom next to Allegro 4's rotate_scaled_sprite (started without a display).
 // Ends with one "ratio NAME VALUE" line per comparison (our time over the reference's).
+#include "machine_info.h"
 #include <SDL.h>
 
 #include <algorithm>
@@ -103,6 +104,7 @@ pixman_image_t* WrapPixman(plat::Surface* s) {
 }  // namespace
 
 int main() {
+  PrintMachineInfo();
   plat::SetDisplayLayout(plat::PixelLayout::RGB565);
   koDraw::derivePixelFormat(0xF800, 0x07E0, 0x001F);
   koDraw::buildEffectTables(16);

@@ -1,5 +1,6 @@
 // Game frames headless and without pacing, against the 13 ms frame period the game's frame
 // rate of 75 gives: with the present, without it, and the one-off world pre-render.
+#include "machine_info.h"
 #include <unistd.h>
 
 #include <time.h>
@@ -23,6 +24,7 @@ static double NowMs() {
 }
 
 int main() {
+  PrintMachineInfo();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (chdir(KO_BUILD_DIR) != 0) {

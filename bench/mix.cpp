@@ -1,6 +1,7 @@
 // Mixing 64 voices (44100 Hz stereo 16-bit, each with its own volume, pan and frequency) for
 // one second of output, next to a plain loop doing one multiply-add per voice and output
 // sample over the same data.
+#include "machine_info.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +54,7 @@ void MixPlain() {
 }  // namespace
 
 int main() {
+  PrintMachineInfo();
   plat::AudioSetManual(1);
   plat::AudioOpen();
   const uint8_t fmt[18] = {1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 0, 0};

@@ -1,6 +1,7 @@
 // The frame pacing on the real clock: the real main loop with an empty frame at rate 75 on
 // SDL's dummy window for a few seconds. Prints the mean period against the 13 ms it aims
 // at, the spread, and how much of one core the sleep-then-spin wait costs.
+#include "machine_info.h"
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ static void emptyFrame() {
 }
 
 int main(int argc, char** argv) {
+  PrintMachineInfo();
   double seconds = argc > 1 ? std::atof(argv[1]) : 4.0;
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   koSystem::InitState();

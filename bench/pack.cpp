@@ -1,6 +1,7 @@
 // Finding the last of 100 pack entries by seeking past the others, next to reading the whole
 // pack file once (the cost of a reader that does not seek). Entries are 256 x 256, about the
 // size of a character sheet; with tiny entries the two costs meet, since the file is cached.
+#include "machine_info.h"
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -71,6 +72,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrintMachineInfo();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

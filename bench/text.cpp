@@ -1,5 +1,6 @@
 // One-shot text with a warm glyph cache next to rendering the same glyphs straight with
 // FreeType every time (load, render, copy into the back buffer).
+#include "machine_info.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -63,6 +64,7 @@ void FreeTypeStraight() {
 }  // namespace
 
 int main() {
+  PrintMachineInfo();
   koDraw::screenWidth = 800;
   koDraw::screenHeight = 600;
   koDraw::backBuffer = plat::CreateSurface(800, 600, 0);

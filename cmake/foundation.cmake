@@ -7,3 +7,10 @@ if(KO_BUILD_TESTS)
     set_target_properties(ko_wm_close PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
 endif()
+
+# The entry tests' stand-in for a file system without locks (preloaded into the program).
+if(KO_BUILD_TESTS)
+  add_library(ko_flock_enolck MODULE tests/helpers/flock_enolck.c)
+  set_target_properties(ko_flock_enolck PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                        PREFIX "")
+endif()

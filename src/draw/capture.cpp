@@ -2,6 +2,7 @@
 // 58-byte header (the 54 standard bytes and four zero bytes), rows padded to four bytes.
 #include "draw/capture.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -24,8 +25,11 @@ static void put32(uint8_t* p, uint32_t v) {
   put16(p + 2, v >> 16);
 }
 
-// The rectangle is kept inside the back buffer whatever the caller asks for.
-static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, int32_t height) {
+// The rectangle is kept inside the back buffer whatever the caller asks for. *written says
+// whether the whole file reached the disk (errno tells why not).
+static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, int32_t height,
+                            bool* written) {
+  *written = false;
   uint16_t* mem = nullptr;
   int32_t pitch = 0;
   if (!backBuffer || plat::Lock(backBuffer, &mem, &pitch) != plat::DD_OK) return 0;
@@ -49,6 +53,7 @@ static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, i
   put32(header + 38, 2834);
   put32(header + 42, 2834);
 
+  int err = 0;
   // Only 16-bit pixels exist here; a deeper display would write nothing.
   if (DesktopBits() == 16) {
     std::vector<uint8_t> row;
@@ -60,8 +65,8 @@ static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, i
     }
     std::FILE* f = libraryPath ? plat::OpenFile(path, "wb") : std::fopen(path, "wb");
     if (f) {
-      std::fwrite(header, 1, sizeof header, f);
-      for (int32_t y = height - 1; y >= 0; y--) {
+      bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+      for (int32_t y = height - 1; ok && y >= 0; y--) {
         const uint16_t* src =
             reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(mem) + y * pitch);
         for (int32_t x = 0; x < width; x++) {
@@ -70,24 +75,36 @@ static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, i
           row[x * 3 + 1] = static_cast<uint8_t>(c[1] << 3);
           row[x * 3 + 2] = static_cast<uint8_t>(c[0] << 3);
         }
-        std::fwrite(row.data(), 1, rowSize, f);
+        ok = std::fwrite(row.data(), 1, rowSize, f) == rowSize;
       }
-      std::fclose(f);
+      if (!ok) err = errno;
+      if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        err = errno;
+      }
+      *written = ok;
+    } else {
+      err = errno;
     }
   }
   plat::Unlock(backBuffer);
+  errno = err;
   return 1;
 }
 
 int32_t SaveBitmap(const char* name, int32_t width, int32_t height) {
   char path[512];
   std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
-  return writeCapture(path, true, width, height);
+  bool written = false;  // the library's call reports only the lock, as before
+  return writeCapture(path, true, width, height, &written);
 }
 
-// The run's capture switch names a file of this system, not a library path.
+// The run's capture switch names a file of this system, not a library path; 0 when the
+// file was not written whole (errno says why).
 int32_t WriteCapture(const char* path) {
-  return writeCapture(path, false, screenWidth, screenHeight);
+  bool written = false;
+  writeCapture(path, false, screenWidth, screenHeight, &written);
+  return written ? 1 : 0;
 }
 
 }  // namespace koDraw

@@ -136,15 +136,6 @@ void QuotientSpan(int64_t base, int64_t inc, int64_t kLo, int64_t kHi, int64_t x
   *b = std::max(first, last + 1);
 }
 
-// The first X after x at which base + X * inc changes sign (negative or not), or end.
-int64_t SignChange(int64_t base, int64_t inc, int64_t x, int64_t end) {
-  const bool neg = base + x * inc < 0;
-  int64_t at = end;
-  if (inc > 0 && neg) at = CeilDiv(-base, inc);
-  if (inc < 0 && !neg) at = FloorDiv(base, -inc) + 1;
-  return std::min(std::max(at, x + 1), end);
-}
-
 constexpr int32_t kMapSize = 1 << 14;
 int32_t mapU[kMapSize], mapV[kMapSize];
 
@@ -162,7 +153,8 @@ void QuotientRange(int64_t base, int64_t incX, int64_t incY, const Rotation& r, 
   *kMin = lo / 360, *kMax = hi / 360;
 }
 
-// Fills map[k - kMin] and reports the valid quotients' range; false when it does not fit.
+// Fills map[k - kMin] with MapCoord of every quotient k and reports the range of those that
+// land inside the source; false when the table cannot hold the range.
 bool BuildMap(int32_t* map, int64_t kMin, int64_t kMax, Kind kind, int32_t off, float zoom,
               int32_t size, int32_t base, int32_t limit, int32_t pitch, int64_t* validLo,
               int64_t* validHi) {
@@ -174,6 +166,59 @@ bool BuildMap(int32_t* map, int64_t kMin, int64_t kMax, Kind kind, int32_t off, 
     if (m >= 0) *validLo = std::min(*validLo, k), *validHi = std::max(*validHi, k);
   }
   return true;
+}
+
+// The first X after x at which base + X * inc changes sign (negative or not), or end.
+int64_t SignChange(int64_t base, int64_t inc, int64_t x, int64_t end) {
+  const bool neg = base + x * inc < 0;
+  int64_t at = end;
+  if (inc > 0 && neg) at = CeilDiv(-base, inc);
+  if (inc < 0 && !neg) at = FloorDiv(base, -inc) + 1;
+  return std::min(std::max(at, x + 1), end);
+}
+
+// floor(n / 360) for 0 <= n < 360 * kMapSize as one multiplication: with m = ceil(2^32 / 360)
+// = 11930465, 360 * m = 2^32 + 104, so n * m / 2^32 = n / 360 + n * 104 / (360 * 2^32), and
+// the excess stays below 1/360 (the least distance from n / 360 up to the next whole number)
+// while n * 104 < 2^32, that is for every n below 41 million; the tables' range is 5.9 million.
+inline uint32_t Div360(uint64_t n) { return static_cast<uint32_t>((n * 11930465u) >> 32); }
+
+// One row's span [a, b) through the tables. Why it is the rule bit for bit: U and V walk as
+// the rule walks them; on each piece of the row where neither changes sign, trunc(U / 360)
+// is floor((U + bias) / 360), bias 359 for negative U and 0 otherwise, and less the lowest
+// quotient times 360 that numerator lies in [0, 360 * table size), where Div360 is exact;
+// map[k - kMin] holds MapCoord(k), the rule's source coordinate for that quotient. Without
+// the tiles the quotients that land inside the source form one interval (MapCoord is monotone
+// in k there), so [a, b) holds only such pixels and needs no test; the tiles' wrap can leave
+// holes (a tiled rectangle reaching outside its surface), which `holes` tests for.
+template <bool holes>
+[[gnu::noinline]] void RotateSpan(
+    const Span& sp, int64_t row, int64_t a, int64_t b, int64_t Urow, int64_t Vrow, int64_t C,
+    int64_t S, int64_t kuMin, int64_t kvMin) {
+  const uint16_t* const src = sp.srcBase;  // locals: the stores would make members reload
+  uint16_t* const dst = sp.dstBase;
+  int64_t X = a;
+  while (X < b) {
+    const int64_t U = Urow + X * C, V = Vrow + X * S;
+    const int64_t end = std::min(SignChange(Urow, C, X, b), SignChange(Vrow, S, X, b));
+    uint64_t nu = static_cast<uint64_t>(U + (U < 0 ? 359 : 0) - kuMin * 360);
+    uint64_t nv = static_cast<uint64_t>(V + (V < 0 ? 359 : 0) - kvMin * 360);
+    const uint64_t c = static_cast<uint64_t>(C), s = static_cast<uint64_t>(S);
+    auto pixel = [&](int64_t at, uint64_t n, uint64_t m) {
+      const int32_t u = mapU[Div360(n)], v = mapV[Div360(m)];
+      if (holes && (u | v) < 0) return;
+      // Both are offsets inside the source here, so their sum is one as well.
+      const uint16_t p = src[static_cast<uint32_t>(u) + static_cast<uint32_t>(v)];
+      if (p) dst[row + at] = p;
+    };
+    for (; X + 3 < end; X += 4, nu += 4 * c, nv += 4 * s) {  // four at a time: less upkeep
+      pixel(X, nu, nv);
+      pixel(X + 1, nu + c, nv + s);
+      pixel(X + 2, nu + 2 * c, nv + 2 * s);
+      pixel(X + 3, nu + 3 * c, nv + 3 * s);
+    }
+    for (; X < end; ++X, nu += c, nv += s) pixel(X, nu, nv);
+  }
 }
 
 int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_t angle,
@@ -198,17 +243,17 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
     int64_t kuMin, kuMax, kvMin, kvMax, uLo, uHi, vLo, vHi;
     QuotientRange(r.U0, r.C, -r.S, r, &kuMin, &kuMax);
     QuotientRange(r.V0, r.S, r.C, r, &kvMin, &kvMax);
-    bool tables =
+    const bool tables =
         BuildMap(mapU, kuMin, kuMax, kind, r.offX, zoom, r.sw, left, sp.srcWidth, 1, &uLo,
                  &uHi) &&
         BuildMap(mapV, kvMin, kvMax, kind, r.offY, zoom, r.sh, top, sp.srcHeight, sp.srcPitch,
                  &vLo, &vHi);
-    const bool small = kuMin > -(1 << 21) && kuMax < (1 << 21) && kvMin > -(1 << 21) &&
-                       kvMax < (1 << 21);
+    const bool holes = kind == Kind::Tile || kind == Kind::ZoomTile;
     for (int64_t Y = r.y0; Y < r.y1; ++Y) {
-      int64_t Urow = r.U0 - Y * r.S, Vrow = r.V0 + Y * r.C;
-      uint16_t* d = sp.dstBase + (r.dT + Y) * sp.dstPitch;  // indexed by dL + X: dL may be < 0
+      const int64_t Urow = r.U0 - Y * r.S, Vrow = r.V0 + Y * r.C;
+      const int64_t row = (r.dT + Y) * sp.dstPitch + r.dL;  // index of column X = 0
       if (!tables) {
+        // Far out of range or too wide for the tables: the rule pixel by pixel in 64 bits.
         for (int64_t X = r.x0; X < r.x1; ++X) {
           int64_t u = MapCoord(kind, (Urow + X * r.C) / 360, r.offX, zoom, r.sw, left,
                                sp.srcWidth, 1);
@@ -216,7 +261,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
                                sp.srcHeight, sp.srcPitch);
           if (u < 0 || v < 0) continue;
           uint16_t s = sp.srcBase[u + v];
-          if (s) d[r.dL + X] = s;
+          if (s) sp.dstBase[row + X] = s;
         }
         continue;
       }
@@ -224,39 +269,12 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
       int64_t a1, b1, a2, b2;
       QuotientSpan(Urow, r.C, uLo, uHi, r.x0, r.x1, &a1, &b1);
       QuotientSpan(Vrow, r.S, vLo, vHi, r.x0, r.x1, &a2, &b2);
-      int64_t a = std::max(a1, a2), b = std::min(b1, b2);
+      const int64_t a = std::max(a1, a2), b = std::min(b1, b2);
       if (a >= b) continue;
-      if (small) {
-        // The row is cut where U or V changes sign. On each piece trunc(Z / 360) equals
-        // floor((Z + bias) / 360) with bias 359 for negative Z and 0 otherwise; the
-        // numerator is never negative, and the quotient is one multiplication by the exact
-        // reciprocal (ceil(2^41 / 360), exact below 2^32).
-        constexpr uint64_t kInv360 = 6108397933u;
-        int64_t X = a;
-        while (X < b) {
-          const int64_t U = Urow + X * r.C, V = Vrow + X * r.S;
-          const bool uNeg = U < 0, vNeg = V < 0;
-          int64_t end = std::min(SignChange(Urow, r.C, X, b), SignChange(Vrow, r.S, X, b));
-          // Less 360 times the lowest quotient, the numerator is the map index times 360.
-          uint64_t wu = static_cast<uint64_t>(U + (uNeg ? 359 : 0) - kuMin * 360);
-          uint64_t wv = static_cast<uint64_t>(V + (vNeg ? 359 : 0) - kvMin * 360);
-          const uint64_t C = static_cast<uint64_t>(r.C), S = static_cast<uint64_t>(r.S);
-          for (; X < end; ++X, wu += C, wv += S) {
-            int32_t u = mapU[(wu * kInv360) >> 41], v = mapV[(wv * kInv360) >> 41];
-            if ((u | v) < 0) continue;  // inside the span only the tiles' bad sizes land here
-            uint16_t s = sp.srcBase[u + v];
-            if (s) d[r.dL + X] = s;
-          }
-        }
-        continue;
-      }
-      int64_t U = Urow + a * r.C, V = Vrow + a * r.S;
-      for (int64_t X = a; X < b; ++X, U += r.C, V += r.S) {
-        int32_t u = mapU[U / 360 - kuMin], v = mapV[V / 360 - kvMin];
-        if ((u | v) < 0) continue;
-        uint16_t s = sp.srcBase[u + v];
-        if (s) d[r.dL + X] = s;
-      }
+      if (holes)
+        RotateSpan<true>(sp, row, a, b, Urow, Vrow, r.C, r.S, kuMin, kvMin);
+      else
+        RotateSpan<false>(sp, row, a, b, Urow, Vrow, r.C, r.S, kuMin, kvMin);
     }
   }
   fx::UnlockPair(object);

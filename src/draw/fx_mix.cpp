@@ -1,6 +1,6 @@
 // Colour-mixing blits on the shared skeleton: each member differs only in its pixel rule.
-// RGB565 has vector fast paths for the half mix and the additive blend; every other layout
-// goes through the effect tables, the alpha blends through exact tables made per call.
+// RGB565 has vector fast paths for the half mix and the additive blend, and both layouts one
+// for the alpha blend; the other members go through the effect tables.
 #include "draw/fx_mix.h"
 
 #include <algorithm>
@@ -50,48 +50,27 @@ int32_t RunSpan(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
 
 inline int32_t Clamp31(int64_t v) { return v < 0 ? 0 : (v > 31 ? 31 : static_cast<int32_t>(v)); }
 
-// ---- exact alpha tables ----
+// ---- alpha blend ----
+//
+// The rule: each native channel trunc(a*s + b*d), b = 1 - a held as a 32-bit float, the
+// products in extended precision. Why the digit sums below give it bit for bit: when a and b
+// are whole multiples of 2^-K, A = a * 2^K and B = b * 2^K are integers; a*s and b*d (channel
+// values below 64) are then exact in extended precision, and so is their sum (below 2^7 and a
+// multiple of 2^-37: at most 44 bits), so the rule's result is floor((A*s + B*d) / 2^K). That
+// sum is built in 16-bit lanes from digits of A and B, nine bits each and ten for the top one
+// (K = 28 with three digits, 37 with four): a digit's a_m*s + b_m*d plus the carry from below
+// stays under 2^16 (511*63*2 + 126, and 1024*63 + 126 on top, since a_top + b_top <= 1024),
+// and handing floor(x / 2^9) upwards is exact because floor((c + floor(x / n)) / m) =
+// floor((c*n + x) / (n*m)) for whole c. Every float alpha from 2^-5 to 1 qualifies with
+// K = 28 (its step is at least 2^-28; b's is at least 2^-24), from 2^-14 with K = 37, and 0;
+// any other alpha (tinier, negative, above 1, not a number) takes the literal rule pixel by
+// pixel. RGB565 and RGB555 share the code; only the channel shifts and masks differ.
 
-// A 64 x 64 table per channel, [s * 64 + d], holding trunc(a*s + (1-a)*d) already shifted
-// into the channel's native position. Built for each call from the call's alpha.
-uint16_t alphaTable[3][64 * 64];
-
-// True when f lies in [0, 1] and is a whole multiple of 2^-56: then a*s + b*d for channel
-// values below 64 is exact in 64-bit integers scaled by 2^56, as it is in extended precision.
-bool FitsScale(float f, int bits, uint64_t* scaled) {
-  if (!(f >= 0.0f && f <= 1.0f)) return false;
-  long double v = std::ldexp(static_cast<long double>(f), bits);
-  if (v != std::floor(v)) return false;
-  *scaled = static_cast<uint64_t>(v);
-  return true;
-}
-bool FitsFixed(float f, uint64_t* scaled) { return FitsScale(f, 56, scaled); }
-
-void BuildAlphaTable(uint16_t* table, uint32_t maxValue, uint32_t shift, float a) {
-  const float b = 1.0f - a;  // the back buffer's share is held as a 32-bit float
-  uint64_t A = 0, B = 0;
-  if (FitsFixed(a, &A) && FitsFixed(b, &B)) {
-    for (uint32_t s = 0; s <= maxValue; ++s) {
-      uint64_t base = A * s;
-      uint16_t* row = table + s * 64;
-      for (uint32_t d = 0; d <= maxValue; ++d)
-        row[d] = static_cast<uint16_t>(static_cast<uint32_t>((base + B * d) >> 56) << shift);
-    }
-    return;
-  }
-  for (uint32_t s = 0; s <= maxValue; ++s)
-    for (uint32_t d = 0; d <= maxValue; ++d) {
-      long double v = static_cast<long double>(a) * s + static_cast<long double>(b) * d;
-      table[s * 64 + d] =
-          static_cast<uint16_t>(static_cast<uint32_t>(fx::TruncLD(v)) << shift);
-    }
-}
-
-bool ChannelsFitTables() {
+bool ChannelsBelow64() {
   return pixelFormat.redMax < 64 && pixelFormat.greenMax < 64 && pixelFormat.blueMax < 64;
 }
 
-// Per-pixel form of the alpha rule, for layouts the tables cannot hold.
+// The literal rule for one pixel.
 uint16_t AlphaPixel(uint16_t s, uint16_t d, const float a[3]) {
   const PixelFormat& f = pixelFormat;
   const uint32_t shifts[3] = {f.redShift, f.greenShift, f.blueShift};
@@ -106,116 +85,115 @@ uint16_t AlphaPixel(uint16_t s, uint16_t d, const float a[3]) {
   return static_cast<uint16_t>(out);
 }
 
-// True when every alpha and its share 1 - a are whole multiples of 2^-bits; A and B get
-// them in those units.
-bool SharesFit(const float a[3], int bits, uint64_t A[3], uint64_t B[3]) {
-  for (int c = 0; c < 3; ++c)
-    if (!FitsScale(a[c], bits, &A[c]) || !FitsScale(1.0f - a[c], bits, &B[c])) return false;
+// f * 2^bits when f lies in [0, 1] and that is a whole number.
+bool FitsScale(float f, int bits, uint64_t* scaled) {
+  if (!(f >= 0.0f && f <= 1.0f)) return false;
+  long double v = std::ldexp(static_cast<long double>(f), bits);
+  if (v != std::floor(v)) return false;
+  *scaled = static_cast<uint64_t>(v);
   return true;
 }
 
-// RGB565 alpha for shares that are whole multiples of 2^-K, K = 8 * (M - 1) + 9 (25 takes
-// alphas from 0.25 to 0.75, 33 nearly all from 0.001 to 0.999): a*s + b*d is then an exact
-// integer in units of 2^-K. It is summed in 16-bit lanes from M byte digits of the shares
-// (the top one up to 512), carrying from digit to digit, and its integer part is the rule's
-// truncation.
+struct AlphaShares {
+  uint64_t A[3], B[3];       // a * 2^K and b * 2^K per channel
+  uint16_t da[3][4], db[3][4];  // their digits, lowest first
+  uint32_t shift[3], mask[3];
+};
+
+// True when every alpha and its share 1 - a are whole multiples of 2^-K, K = 9 * (M - 1) + 10.
 template <int M>
-int32_t AlphaDigits565(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
-                       int32_t right, int32_t bottom, const uint64_t A[3], const uint64_t B[3]) {
-  constexpr int K = 8 * (M - 1) + 9;
-  struct Digits {
-    fx::V16 a[M], b[M];
-  } dg[3];
-  for (int c = 0; c < 3; ++c)
+bool MakeShares(const float a[3], AlphaShares* k) {
+  constexpr int K = 9 * (M - 1) + 10;
+  const PixelFormat& f = pixelFormat;
+  const uint32_t shifts[3] = {f.redShift, f.greenShift, f.blueShift};
+  const uint32_t maxes[3] = {f.redMax, f.greenMax, f.blueMax};
+  for (int c = 0; c < 3; ++c) {
+    if (!FitsScale(a[c], K, &k->A[c]) || !FitsScale(1.0f - a[c], K, &k->B[c])) return false;
     for (int m = 0; m < M; ++m) {
-      const uint64_t da = A[c] >> (8 * m), db = B[c] >> (8 * m);
-      dg[c].a[m] = fx::Splat(static_cast<uint16_t>(m == M - 1 ? da : da & 255));
-      dg[c].b[m] = fx::Splat(static_cast<uint16_t>(m == M - 1 ? db : db & 255));
+      const uint64_t low = m == M - 1 ? ~0ull : 511u;
+      k->da[c][m] = static_cast<uint16_t>((k->A[c] >> (9 * m)) & low);
+      k->db[c][m] = static_cast<uint16_t>((k->B[c] >> (9 * m)) & low);
     }
-  auto mix = [](const Digits& k, fx::V16 s, fx::V16 d) {
-    fx::V16 q = (k.a[0] * s + k.b[0] * d) >> 8;
-    for (int m = 1; m < M - 1; ++m) q = (k.a[m] * s + k.b[m] * d + q) >> 8;
-    return (k.a[M - 1] * s + k.b[M - 1] * d + q) >> 9;
-  };
-  const uint64_t a0 = A[0], a1 = A[1], a2 = A[2], b0 = B[0], b1 = B[1], b2 = B[2];
-  return RunRows(x, y, object, left, top, right, bottom,
-                 [=](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
-                   int32_t i = 0;
-                   const fx::V16 m63 = fx::Splat(63), m31 = fx::Splat(31);
-                   for (; i + fx::kLanes <= w; i += fx::kLanes) {
-                     fx::V16 sv = fx::Load(s + i), dv = fx::Load(d + i);
-                     fx::V16 r = mix(dg[0], sv >> 11, dv >> 11);
-                     fx::V16 g = mix(dg[1], (sv >> 5) & m63, (dv >> 5) & m63);
-                     fx::V16 b = mix(dg[2], sv & m31, dv & m31);
-                     fx::Store(d + i, fx::KeepWhereZero(sv, dv, (r << 11) | (g << 5) | b));
-                   }
-                   for (; i < w; ++i) {
-                     const uint64_t sp = s[i];
-                     if (!sp) continue;
-                     const uint64_t dp = d[i];
-                     uint64_t r = (a0 * (sp >> 11) + b0 * (dp >> 11)) >> K;
-                     uint64_t g = (a1 * ((sp >> 5) & 63) + b1 * ((dp >> 5) & 63)) >> K;
-                     uint64_t b = (a2 * (sp & 31) + b2 * (dp & 31)) >> K;
-                     d[i] = static_cast<uint16_t>((r << 11) | (g << 5) | b);
-                   }
-                 });
+    k->shift[c] = shifts[c];
+    k->mask[c] = maxes[c];
+  }
+  return true;
+}
+
+template <class V, int M>
+[[gnu::always_inline]] inline V MixDigits(const V* a, const V* b, V s, V d) {
+  V q = (a[0] * s + b[0] * d) >> 9;
+  for (int m = 1; m < M - 1; ++m) q = (a[m] * s + b[m] * d + q) >> 9;
+  return (a[M - 1] * s + b[M - 1] * d + q) >> 10;
+}
+
+// The drawn area row by row; the constants are made once per call.
+template <class V, int M>
+[[gnu::always_inline]] inline void AlphaRows(const Span& sp, const AlphaShares& k) {
+  constexpr int K = 9 * (M - 1) + 10;
+  constexpr int32_t kN = sizeof(V) / sizeof(uint16_t);
+  V a[3][M], b[3][M], mask[3];
+  for (int c = 0; c < 3; ++c) {
+    mask[c] = fx::Splat<V>(static_cast<uint16_t>(k.mask[c]));
+    for (int m = 0; m < M; ++m) a[c][m] = fx::Splat<V>(k.da[c][m]), b[c][m] = fx::Splat<V>(k.db[c][m]);
+  }
+  const uint32_t s0 = k.shift[0], s1 = k.shift[1], s2 = k.shift[2];
+  for (int32_t j = 0; j < sp.h; ++j) {
+    const uint16_t* s = sp.src + static_cast<int64_t>(j) * sp.srcPitch;
+    uint16_t* d = sp.dst + static_cast<int64_t>(j) * sp.dstPitch;
+    int32_t i = 0;
+    for (; i + kN <= sp.w; i += kN) {
+      const V sv = fx::Load<V>(s + i), dv = fx::Load<V>(d + i);
+      const V r = MixDigits<V, M>(a[0], b[0], (sv >> s0) & mask[0], (dv >> s0) & mask[0]);
+      const V g = MixDigits<V, M>(a[1], b[1], (sv >> s1) & mask[1], (dv >> s1) & mask[1]);
+      const V bl = MixDigits<V, M>(a[2], b[2], (sv >> s2) & mask[2], (dv >> s2) & mask[2]);
+      fx::Store(d + i, fx::KeepWhereZero(sv, dv, (r << s0) | (g << s1) | (bl << s2)));
+    }
+    for (; i < sp.w; ++i) {  // the same sums, whole, for the last pixels of the row
+      const uint32_t sp0 = s[i];
+      if (!sp0) continue;
+      const uint32_t dp = d[i];
+      uint32_t out = 0;
+      for (int c = 0; c < 3; ++c) {
+        const uint64_t sc = (sp0 >> k.shift[c]) & k.mask[c], dc = (dp >> k.shift[c]) & k.mask[c];
+        out |= static_cast<uint32_t>((k.A[c] * sc + k.B[c] * dc) >> K) << k.shift[c];
+      }
+      d[i] = static_cast<uint16_t>(out);
+    }
+  }
+}
+
+template <int M>
+void AlphaRowsSse2(const Span& sp, const AlphaShares& k) {
+  AlphaRows<fx::V16, M>(sp, k);
+}
+template <int M>
+__attribute__((target("avx2"))) void AlphaRowsAvx2(const Span& sp, const AlphaShares& k) {
+  AlphaRows<fx::V16x16, M>(sp, k);
+}
+
+template <int M>
+int32_t AlphaDigits(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
+                    int32_t right, int32_t bottom, const AlphaShares& k) {
+  return RunSpan(x, y, object, left, top, right, bottom, [&](const Span& sp) {
+    if (fx::useAvx2)
+      AlphaRowsAvx2<M>(sp, k);
+    else
+      AlphaRowsSse2<M>(sp, k);
+  });
 }
 
 int32_t AlphaCommon(int32_t x, int32_t y, const float a[3], int32_t object, int32_t left,
                     int32_t top, int32_t right, int32_t bottom) {
-  const PixelFormat& f = pixelFormat;
-  if (!ChannelsFitTables()) {
-    return RunRows(x, y, object, left, top, right, bottom,
-                   [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
-                     for (int32_t i = 0; i < w; ++i)
-                       if (s[i]) d[i] = AlphaPixel(s[i], d[i], a);
-                   });
+  AlphaShares k;
+  if (ChannelsBelow64()) {
+    if (MakeShares<3>(a, &k)) return AlphaDigits<3>(x, y, object, left, top, right, bottom, k);
+    if (MakeShares<4>(a, &k)) return AlphaDigits<4>(x, y, object, left, top, right, bottom, k);
   }
-  if (fx::Is565()) {
-    uint64_t A[3], B[3];
-    if (SharesFit(a, 25, A, B))
-      return AlphaDigits565<3>(x, y, object, left, top, right, bottom, A, B);
-    if (SharesFit(a, 33, A, B))
-      return AlphaDigits565<4>(x, y, object, left, top, right, bottom, A, B);
-    // Other alphas: RGB565 through the exact tables.
-    BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
-    BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);
-    BuildAlphaTable(alphaTable[2], f.blueMax, f.blueShift, a[2]);
-    const uint16_t* tr = alphaTable[0];
-    const uint16_t* tg = alphaTable[1];
-    const uint16_t* tb = alphaTable[2];
-    return RunRows(x, y, object, left, top, right, bottom,
-                   [tr, tg, tb](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
-                     for (int32_t i = 0; i < w; ++i) {
-                       const uint32_t sp = s[i];
-                       if (!sp) continue;
-                       const uint32_t dp = d[i];
-                       const uint32_t ir = ((sp >> 5) & 0x7C0) | (dp >> 11);
-                       const uint32_t ig = ((sp << 1) & 0xFC0) | ((dp >> 5) & 63);
-                       const uint32_t ib = ((sp & 31) << 6) | (dp & 31);
-                       d[i] = static_cast<uint16_t>(tr[ir] | tg[ig] | tb[ib]);
-                     }
-                   });
-  }
-  BuildAlphaTable(alphaTable[0], f.redMax, f.redShift, a[0]);
-  BuildAlphaTable(alphaTable[1], f.greenMax, f.greenShift, a[1]);
-  BuildAlphaTable(alphaTable[2], f.blueMax, f.blueShift, a[2]);
-  const uint32_t rs = f.redShift, gs = f.greenShift, bs = f.blueShift;
-  const uint32_t rm = f.redMax, gm = f.greenMax, bm = f.blueMax;
-  const uint16_t* tr = alphaTable[0];
-  const uint16_t* tg = alphaTable[1];
-  const uint16_t* tb = alphaTable[2];
   return RunRows(x, y, object, left, top, right, bottom,
-                 [=](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
-                   for (int32_t i = 0; i < w; ++i) {
-                     const uint32_t sp = s[i];
-                     if (!sp) continue;
-                     const uint32_t dp = d[i];
-                     d[i] = static_cast<uint16_t>(
-                         tr[(((sp >> rs) & rm) << 6) | ((dp >> rs) & rm)] |
-                         tg[(((sp >> gs) & gm) << 6) | ((dp >> gs) & gm)] |
-                         tb[(((sp >> bs) & bm) << 6) | ((dp >> bs) & bm)]);
-                   }
+                 [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
+                   for (int32_t i = 0; i < w; ++i)
+                     if (s[i]) d[i] = AlphaPixel(s[i], d[i], a);
                  });
 }
 
@@ -237,7 +215,7 @@ struct Notch {
 int32_t HalfBlit(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top, int32_t right,
                  int32_t bottom) {
   const uint16_t hm = static_cast<uint16_t>(pixelFormat.halfMask);
-  const fx::V16 hmv = fx::Splat(hm);
+  const fx::V16 hmv = fx::Splat<fx::V16>(hm);
   return RunRows(x, y, object, left, top, right, bottom,
                  [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
                    int32_t i = 0;
@@ -381,7 +359,7 @@ int32_t AddBlit(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
   if (!fx::Is565()) return AddWithIndex(x, y, 0, object, left, top, right, bottom);
   // RGB565: min(s + d, 31) on the 5-bit components, which is what the table holds for
   // index 0 (the green component is the upper five of its six bits; its low bit ends 0).
-  const fx::V16 m31 = fx::Splat(31);
+  const fx::V16 m31 = fx::Splat<fx::V16>(31);
   return RunRows(x, y, object, left, top, right, bottom,
                  [&](const uint16_t* s, uint16_t* d, int32_t w, int32_t) {
                    int32_t i = 0;

@@ -1,40 +1,52 @@
-// Eight-pixel vectors for the RGB565 fast paths (compiler vector extensions, so the same
-// code becomes SSE2, AVX2 or NEON as the target allows), and a safe float truncation.
+// Pixel vectors for the fast paths (compiler vector extensions, so the same code becomes SSE2
+// or, inside functions built for it, AVX2), the choice between the two, and a safe float
+// truncation.
 #pragma once
 #include <cstdint>
 #include <cstring>
 
+// The 32-byte helpers below are always inlined into functions built for AVX2, so no call
+// ever passes such a vector; the warning about their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace koDraw::fx {
 
-typedef uint16_t V16 __attribute__((vector_size(16)));
+typedef uint16_t V16 __attribute__((vector_size(16)));    // 8 pixels: SSE2, every x86-64
+typedef uint16_t V16x16 __attribute__((vector_size(32)));  // 16 pixels: AVX2
 constexpr int32_t kLanes = 8;
 
-inline V16 Load(const uint16_t* p) {
-  V16 v;
+template <class V = V16>
+[[gnu::always_inline]] inline V Load(const uint16_t* p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline void Store(uint16_t* p, V16 v) { std::memcpy(p, &v, sizeof v); }
-inline V16 Splat(uint16_t v) { return V16{} + v; }
+template <class V>
+[[gnu::always_inline]] inline void Store(uint16_t* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+template <class V = V16>
+[[gnu::always_inline]] inline V Splat(uint16_t v) {
+  return V{} + v;
+}
 // Lanes where the source is 0 keep the back buffer, the others take the result.
-inline V16 KeepWhereZero(V16 s, V16 d, V16 result) {
-  V16 zero = reinterpret_cast<V16>(s == 0);
+template <class V>
+[[gnu::always_inline]] inline V KeepWhereZero(V s, V d, V result) {
+  V zero = reinterpret_cast<V>(s == 0);
   return (d & zero) | (result & ~zero);
 }
-inline V16 Min(V16 a, V16 b) { return a < b ? a : b; }
+template <class V>
+[[gnu::always_inline]] inline V Min(V a, V b) {
+  return a < b ? a : b;
+}
 
-// Four pixels widened to 32-bit lanes, for products that need more than 16 bits.
-typedef uint16_t V4h __attribute__((vector_size(8)));
-typedef uint32_t V4 __attribute__((vector_size(16)));
-inline V4 Load4(const uint16_t* p) {
-  V4h v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(v, V4);
+// Whether the fast paths take their AVX2 form: set at start-up from the processor; tests
+// clear it to run the SSE2 form on the same machine.
+inline bool CpuHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
 }
-inline void Store4(uint16_t* p, V4 v) {
-  V4h h = __builtin_convertvector(v, V4h);
-  std::memcpy(p, &h, sizeof h);
-}
+inline bool useAvx2 = CpuHasAvx2();
 
 // Truncation toward zero of a value the rules compute in extended precision; values that
 // have no integer result (infinite, not a number, beyond 64 bits) give 0.

@@ -1,4 +1,4 @@
 // Process entry: hands argv to the library's start-up.
-#include "system/options.h"
+#include "system/entry.h"
 
 int main(int argc, char** argv) { return koSystem::RunMain(argc, argv); }

@@ -14,7 +14,7 @@
 #include <new>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace plat {
@@ -109,6 +109,72 @@ inline float Frac(uint64_t pos) {
   return t - 1.0f;
 }
 
+#ifdef __SSE2__
+bool wideVectors = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Four output frames per step of a run that needs no bounds checks, as the scalar loop in
+// MixVoice computes them: per side a + (b - a) * t, times the gain, added to the mix, each
+// operation on its own (no fused multiply-add), so every sum is the scalar one bit for bit.
+// The fractions t come from the positions' low 32 bits, kept in 32-bit lanes that wrap as the
+// positions do, and turned into floats by the same mantissa trick as Frac. Returns the frames
+// mixed (a multiple of 4); pos and mix move on by them.
+template <int CH>
+__attribute__((target("avx2"))) int MixRunAvx2(const float* src, float*& mixAt, uint64_t& posAt,
+                                               uint64_t step, int k, float gl, float gr) {
+  // Local copies: the vector stores may alias anything, the references would be reloaded.
+  float* mix = mixAt;
+  uint64_t pos = posAt;
+  const __m256 g = _mm256_setr_ps(gl, gr, gl, gr, gl, gr, gl, gr);
+  const uint32_t f = static_cast<uint32_t>(pos), st = static_cast<uint32_t>(step);
+  __m256i fr = _mm256_setr_epi32(
+      static_cast<int>(f), static_cast<int>(f), static_cast<int>(f + st),
+      static_cast<int>(f + st), static_cast<int>(f + 2 * st), static_cast<int>(f + 2 * st),
+      static_cast<int>(f + 3 * st), static_cast<int>(f + 3 * st));
+  const __m256i frStep = _mm256_set1_epi32(static_cast<int>(4 * st));
+  const __m256i oneBits = _mm256_set1_epi32(0x3F800000);
+  const __m256 one = _mm256_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 4 <= k; i += 4) {
+    const float* p0 = src + (pos >> 32) * CH;
+    const float* p1 = src + ((pos + step) >> 32) * CH;
+    const float* p2 = src + ((pos + 2 * step) >> 32) * CH;
+    const float* p3 = src + ((pos + 3 * step) >> 32) * CH;
+    pos += 4 * step;
+    // Many voices take turns, each for a short run, so the hardware's stream detection
+    // falls behind: fetch a few kilobytes ahead (a prefetch never faults, even past the end).
+    _mm_prefetch(reinterpret_cast<const char*>(p3) + 4096, _MM_HINT_T0);
+    __m256 a, b;  // the frames at and after each position, as [L R L R | L R L R]
+    if constexpr (CH == 2) {
+      // Each load holds frame (pos >> 32) and the next one: left, right, left, right.
+      __m256 x = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p0)), _mm_loadu_ps(p2), 1);
+      __m256 y = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p1)), _mm_loadu_ps(p3), 1);
+      a = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(1, 0, 1, 0));
+      b = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(3, 2, 3, 2));
+    } else {
+      // Each 8-byte load holds a sample and the next; both sides take the same one.
+      auto pair = [](const float* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+      __m128 lo = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(p0), pair(p1)));
+      __m128 hi = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(p2), pair(p3)));
+      __m256 x = _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
+      a = _mm256_shuffle_ps(x, x, _MM_SHUFFLE(2, 2, 0, 0));
+      b = _mm256_shuffle_ps(x, x, _MM_SHUFFLE(3, 3, 1, 1));
+    }
+    __m256 t = _mm256_sub_ps(
+        _mm256_castsi256_ps(_mm256_or_si256(_mm256_srli_epi32(fr, 9), oneBits)), one);
+    fr = _mm256_add_epi32(fr, frStep);
+    __m256 v = _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+    _mm256_storeu_ps(mix, _mm256_add_ps(_mm256_loadu_ps(mix), _mm256_mul_ps(v, g)));
+    mix += 8;
+  }
+  mixAt = mix;
+  posAt = pos;
+  return i;
+}
+#endif
+
 // Adds `n` output frames of one voice into `mix`, advancing and, at the end of a one-shot
 // voice, stopping it. Frames up to the last-but-one interpolate without bounds checks.
 template <int CH>
@@ -134,11 +200,13 @@ void MixVoice(Voice* v, float* mix, int n) {
       k = fit < static_cast<uint64_t>(n) ? static_cast<int>(fit) : n;
       int i = 0;
 #ifdef __SSE2__
+      if (wideVectors) i = MixRunAvx2<CH>(src, mix, pos, step, k, gl, gr);
       if (CH == 2) {
         // Two stereo frames per step: the same operations in the same order as below, so
         // the result is bit for bit the scalar one.
         const __m128 g = _mm_setr_ps(gl, gr, gl, gr);
         for (; i + 2 <= k; i += 2) {
+          _mm_prefetch(reinterpret_cast<const char*>(src + (pos >> 32) * 2) + 4096, _MM_HINT_T0);
           __m128 f0 = _mm_loadu_ps(src + (pos >> 32) * 2);
           __m128 t0 = _mm_set1_ps(Frac(pos));
           pos += step;
@@ -247,6 +315,14 @@ int ParseFormat(const uint8_t* f, uint32_t size, Voice* v) {
 // ---- device ---------------------------------------------------------------------------
 
 void AudioSetManual(int manual) { manualMode = manual; }
+
+void AudioUseWideVectors(int wide) {
+#ifdef __SSE2__
+  std::lock_guard<std::mutex> g(mixLock);
+  __builtin_cpu_init();
+  wideVectors = wide && __builtin_cpu_supports("avx2");
+#endif
+}
 
 int AudioOpen() {
   if (deviceOpen) return 1;

@@ -38,6 +38,9 @@ using SoundBuffer = int32_t;
 void AudioSetManual(int manual);
 // Opens the device the first time (later calls only report); 1 when the mixer runs.
 int AudioOpen();
+// 1 (the default) mixes with AVX2 where the processor has it, 0 with the SSE2 form only;
+// both give the same samples bit for bit (tests run each).
+void AudioUseWideVectors(int wide);
 int AudioIsOpen();
 // Mixes the next `frames` frames of interleaved stereo float into `out` (manual mode; the
 // device callback uses the same path).

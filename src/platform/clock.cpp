@@ -14,6 +14,18 @@ static uint64_t monotonicMs() {
   return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
 }
 
+// Ticks change on whole monotonic milliseconds (the origin is a whole millisecond too).
+static timespec nextTickTime() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  ts.tv_nsec = (ts.tv_nsec / 1000000L + 1) * 1000000L;
+  if (ts.tv_nsec >= 1000000000L) {
+    ts.tv_sec += 1;
+    ts.tv_nsec -= 1000000000L;
+  }
+  return ts;
+}
+
 // The origin is taken on first use, which static initialisation makes the process start
 // whatever order other files' static objects are built in.
 static uint64_t startMs = 0;
@@ -60,6 +72,17 @@ void Sleep(uint32_t ms) {
     return;
   }
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+void SpinPause() {
+  if (manual) {
+    ++sleepLog.pauses;
+    return;
+  }
+  // An absolute deadline: a signal or a late wake-up never stretches the pause past the tick.
+  timespec at = nextTickTime();
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
 }
 

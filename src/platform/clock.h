@@ -9,6 +9,10 @@ namespace plat {
 uint32_t timeGetTime();
 // Gives up the processor for ms milliseconds (0 only yields).
 void Sleep(uint32_t ms);
+// Called by the frame wait between two clock reads of its spin: gives up the processor until
+// the clock's next tick (a fraction of a millisecond), so the spin costs little and still
+// sees the tick change at once. Not a Sleep: the manual clock neither moves nor logs it as one.
+void SpinPause();
 // Rebases the real clock so that it reads `base` at this moment (tests cross the wrap).
 void SetClockBase(uint32_t base);
 
@@ -28,6 +32,7 @@ struct SleepLog {
   uint32_t totalMs;
   uint32_t lastMs;
   uint32_t reads;     // timeGetTime reads
+  uint32_t pauses;    // SpinPause calls
 };
 const SleepLog& ManualSleepLog();
 void ClearSleepLog();

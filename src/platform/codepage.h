@@ -17,6 +17,8 @@ int Cp932ToUtf8(const char* cp932, std::string* utf8);
 std::string Cp932ToUtf8Lossy(const char* cp932);
 // UTF-8 to CP932; 1 on success, 0 when a character has no CP932 form.
 int Utf8ToCp932(const char* utf8, std::string* cp932);
+// The same, where a character with no CP932 form (or a byte that is not UTF-8) becomes '?'.
+std::string Utf8ToCp932Lossy(const char* utf8);
 
 // Upper-cases a..z in place over n bytes (or up to the zero when n is npos), stepping over
 // two-byte characters so that their trail bytes stay as they are.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,16 @@ static int listenFd = -1;
 static bool hookAdded = false;
 
 static std::string lockPath(const char* nameCp932) {
-  const char* dir = std::getenv("XDG_RUNTIME_DIR");
-  std::string base = (dir && dir[0] == '/') ? dir : "/tmp";
   std::string name = Cp932ToUtf8Lossy(nameCp932);
   for (char& c : name)
     if (c == '/') c = '_';
-  return base + "/" + name;
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  if (dir && dir[0] == '/') return std::string(dir) + "/" + name;
+  // A folder every user shares: the user id keeps users apart, and the open refuses a
+  // planted link (O_NOFOLLOW).
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
+  return base + "/" + name + "." + std::to_string(::getuid());
 }
 
 static socklen_t socketAddress(const std::string& path, sockaddr_un* addr) {
@@ -60,8 +65,10 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
   std::string path = lockPath(nameCp932);
   sockaddr_un addr;
   socklen_t len = socketAddress(path, &addr);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int lockError = 0;
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) lockError = errno;
+  if (fd >= 0 && lockError == 0) {
     if (listenFd < 0) {
       listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
       if (listenFd >= 0 && (::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
@@ -79,11 +86,19 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
   }
   if (fd < 0) {
     // No lock file can be made: run rather than refuse to start.
-    std::fprintf(stderr, "instance: cannot open %s; running without the lock\n", path.c_str());
+    std::fprintf(stderr, "instance: cannot open %s: %s; running without the lock\n", path.c_str(),
+                 std::strerror(errno));
     *handle = 0;
     return 1;
   }
   ::close(fd);
+  if (lockError != EWOULDBLOCK) {
+    // The lock itself failed (a file system without locks): nobody holds it, so start.
+    std::fprintf(stderr, "instance: cannot lock %s: %s; running without the lock\n", path.c_str(),
+                 std::strerror(lockError));
+    *handle = 0;
+    return 1;
+  }
   int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s >= 0) {
     if (::connect(s, reinterpret_cast<sockaddr*>(&addr), len) == 0) (void)::write(s, "raise", 5);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -31,6 +32,7 @@ static int32_t fullScreenMode = 0;
 static int32_t cursorCounter = 0;  // ShowCursor's display counter
 static int32_t cursorArrow = 1;
 static int32_t raiseCount = 0;
+static std::string windowFailure;
 static uint8_t injectedDown[256];
 // Drivers without a real pointer keep the cursor position here.
 static int32_t virtualX = 0, virtualY = 0;
@@ -201,7 +203,23 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   const Uint32 glReady = PresentWantsOpenGLWindow() ? SDL_WINDOW_OPENGL : 0;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    SDL_Log("window: SDL video unavailable: %s", SDL_GetError());
+    windowFailure = std::string("SDL video unavailable: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to its invisible drivers: a game nobody can see or
+  // close. They serve only when asked for by name (--headless, tests).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wl || !*wl))
+      windowFailure = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    else
+      windowFailure = std::string("no display can be reached (DISPLAY=") + (x ? x : "") +
+                      ", WAYLAND_DISPLAY=" + (wl ? wl : "") + ")";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   std::string title = Cp932ToUtf8Lossy(titleCp932);
@@ -216,7 +234,7 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   if (!window)
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
-    SDL_Log("window: cannot create the window: %s", SDL_GetError());
+    windowFailure = std::string("the window cannot be created: ") + SDL_GetError();
     return nullptr;
   }
   ApplyWindowIcon(window);
@@ -229,6 +247,8 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   callProc(WM_MOVE, 0, MakeLParam(x, y));
   return window;
 }
+
+const char* WindowFailure() { return windowFailure.c_str(); }
 
 void ShowMainWindow(int32_t show) {
   if (!window) return;

@@ -17,6 +17,8 @@ void SetWindowProc(WindowProcFn proc);
 // Creates the window with a client area of w x h, centred (full screen: the desktop),
 // hidden until ShowMainWindow. Sends WM_MOVE to the procedure. Returns the handle or nullptr.
 void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t fullScreen);
+// Why the last CreateMainWindow returned nullptr, for the message the entry prints.
+const char* WindowFailure();
 // Shows or hides the window; showing sends WM_ACTIVATEAPP(1) once.
 void ShowMainWindow(int32_t show);
 void SetTopmost(int32_t on);

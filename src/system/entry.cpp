@@ -1,5 +1,10 @@
-// Start-up in its fixed order, the game's hooks, and the switches' part in the loop: the
-// key script fed before each frame and the end after the last asked-for frame.
+// Start-up in its fixed order, the game's hooks, and the run switches' part in the loop: the
+// key script fed before each frame, the recorder, the end after the last asked-for frame and
+// the end-of-run outputs, all behind the one run hook.
+#include "system/entry.h"
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,8 +16,13 @@
 #include "system/game_hooks.h"
 #include "system/options.h"
 #include "system/pacing.h"
+#include "system/record.h"
 #include "system/shell.h"
 #include "system/winproc.h"
+
+#ifndef KO_VERSION
+#error "KO_VERSION is the CMake project's version, given by the build"
+#endif
 
 namespace koSystem {
 
@@ -30,15 +40,50 @@ static int32_t feedKeyScript() {
   return queued;
 }
 
+static int32_t recordFailed = 0;
+
+static int32_t runHook(int32_t point) {
+  if (point == kRunBeforeFrame) return feedKeyScript();
+  if (point == kRunShutdown) {
+    // The window tests count shutdowns of the real program this way.
+    if (std::getenv("KO_TRACE_SHUTDOWN")) std::fprintf(stderr, "koSystem::Shutdown\n");
+    // The capture and the state need the screen and the game still there.
+    WriteRunOutputs();
+    if (!StopRecording()) recordFailed = 1;
+  }
+  return 0;
+}
+
 static void runGameFrame() {
+  RecordFrameStart(gameFramesRun + 1);
   GameFrame();
   ++gameFramesRun;
   if (runOptions.frames > 0 && gameFramesRun == runOptions.frames) Shutdown();
 }
 
+static const char* programName(const char* argv0) {
+  if (!argv0 || !*argv0) return "ko";
+  const char* slash = std::strrchr(argv0, '/');
+  return slash && slash[1] ? slash + 1 : argv0;
+}
+
 int RunMain(int argc, char** argv) {
   InitState();
   if (!ParseOptions(argc, argv)) return 2;
+  const char* program = programName(argc > 0 ? argv[0] : nullptr);
+  if (runOptions.help || runOptions.version) {
+    if (runOptions.help)
+      PrintHelp(stdout, program);
+    else
+      std::printf("%s %s\n", program, KO_VERSION);
+    // Asked-for text that does not arrive (a full disk) is an output not written.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write standard output: %s\n",
+                   runOptions.help ? "--help" : "--version", std::strerror(errno));
+      return 3;
+    }
+    return 0;
+  }
   if (runOptions.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -46,36 +91,50 @@ int RunMain(int argc, char** argv) {
   } else if (!LockInstance(GameTitle)) {
     return 0;
   }
-  // commandLine keeps the switches as one text, as the command line was given.
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  SetCommandLine(line.c_str());
-  plat::SetWindowProc(WindowProc);
+  SetCommandLineFromArgs(argc, argv);
+  // The seed is known before the window, so that the recording names it from its first line.
+  uint32_t seed = runOptions.seedGiven ? runOptions.seed : static_cast<uint32_t>(std::time(nullptr));
+  runOptions.seed = seed;
+  if (runOptions.recordPath && !StartRecording(runOptions.recordPath, argc > 0 ? argv[0] : program, seed))
+    return 2;
+  SetRunHook(runHook);
+  plat::SetWindowProc(runOptions.recordPath ? RecordingWindowProc : WindowProc);
   windowOptions = 3;
   fullScreen = 0;
   windowWidth = 800;
   windowHeight = 600;
   cursorClipEnabled = 0;
   mainWindow = plat::CreateMainWindow(GameTitle, windowWidth, windowHeight, fullScreen);
-  if (!mainWindow) return 0;
+  if (!mainWindow) {
+    std::fprintf(stderr, "%s: no window can be opened: %s; --headless runs without one\n", program,
+                 plat::WindowFailure());
+    // Nothing ran, so an asked-for capture or state is not there.
+    int status = StopRecording() ? 0 : 3;
+    if (runOptions.capturePath) {
+      std::fprintf(stderr, "--capture: nothing written to %s: no window\n", runOptions.capturePath);
+      status = 3;
+    }
+    if (runOptions.statePath) {
+      std::fprintf(stderr, "--state: nothing written to %s: no window\n", runOptions.statePath);
+      status = 3;
+    }
+    return status;
+  }
   plat::ShowMainWindow((windowOptions & 4) ? 0 : 1);
   if (!fullScreen && !(windowOptions & 1)) plat::SetTopmost(1);
   static int moduleInstance;
   appInstance = &moduleInstance;
-  std::srand(runOptions.seedGiven ? runOptions.seed : static_cast<unsigned>(std::time(nullptr)));
+  std::srand(seed);
   EnableIme(0);
   SetSceneFrame(runGameFrame);
   if (runOptions.noWait) timerWaitEnabled = 0;
   GameSetup();
   // Only the frame wait is switched off; the vertical-blank choice stays as it was.
   if (runOptions.noWait) timerWaitEnabled = 0;
-  if (runOptions.keyCount > 0) SetBeforeFrameHook(feedKeyScript);
   ResetFrameClock();
   MainLoop();
-  return 0;
+  if (!StopRecording()) recordFailed = 1;
+  return (RunOutputsFailed() || recordFailed) ? 3 : 0;
 }
 
 }  // namespace koSystem

@@ -3,7 +3,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "draw/screen.h"
@@ -14,7 +13,6 @@
 #include "platform/notices.h"
 #include "platform/window.h"
 #include "sound/device.h"
-#include "system/options.h"
 #include "system/shell.h"
 #include "system/winproc.h"
 
@@ -106,10 +104,7 @@ void Log(const char* format, ...) {
 int32_t Shutdown() {
   if (shutdownDone == 1) return 1;
   shutdownDone = 1;
-  // The window tests count shutdowns of the real program this way.
-  if (std::getenv("KO_TRACE_SHUTDOWN")) std::fprintf(stderr, "koSystem::Shutdown\n");
-  // The end-of-run capture and state need the screen and the game still there.
-  WriteRunOutputs();
+  RunHook(kRunShutdown);
   FreeCursor();
   koDraw::FreeFont();
   koSound::Release();

@@ -2,6 +2,8 @@
 // else ends the program with a message before a window opens.
 #include "system/options.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,21 +23,27 @@ int32_t gameFramesRun = 0;
 struct IntOption {
   std::string name;
   int32_t* target;
+  std::string help;
 };
 static std::vector<IntOption> extraOptions;
 static std::vector<KeyEvent> keyEvents;
+static std::string extraGiven;
 static bool outputsWritten = false;
+static bool outputsFailed = false;
 
-void AddIntOption(const char* name, int32_t* target) {
+void AddIntOption(const char* name, int32_t* target, const char* help) {
   std::string n = name ? name : "";
   if (n.rfind("--", 0) != 0) n = "--" + n;
   for (auto& o : extraOptions)
     if (o.name == n) {
       o.target = target;
+      if (help) o.help = help;
       return;
     }
-  extraOptions.push_back({n, target});
+  extraOptions.push_back({n, target, help ? help : ""});
 }
+
+const char* ExtraSwitchesGiven() { return extraGiven.c_str(); }
 
 // A whole decimal integer in [lo, hi].
 static bool parseInt(const char* text, long long lo, long long hi, long long* out) {
@@ -59,60 +67,132 @@ static const KeyName kKeyNames[] = {
     {"3", '3'},              {"4", '4'},
 };
 
+const char* KeyScriptName(int32_t vk) {
+  for (const KeyName& k : kKeyNames)
+    if (k.vk == vk) return k.name;
+  return nullptr;
+}
+
+// Longer lines are not kept whole: no field of a good line comes near this.
+static const size_t kMaxLine = 1024;
+static const size_t kMaxField = 31;
+static const size_t kQuoted = 80;
+
+// At most 80 bytes of a line for a message, control bytes written as \xNN so that a
+// script cannot send terminal controls through the error.
+static std::string quoteLine(const std::string& line) {
+  std::string q;
+  size_t n = line.size() < kQuoted ? line.size() : kQuoted;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      q += hex;
+    } else {
+      q.push_back(static_cast<char>(c));
+    }
+  }
+  if (line.size() > kQuoted) q += "...";
+  return q;
+}
+
+// Splits on blanks and tabs; false when a field is longer than kMaxField.
+static bool splitFields(const std::string& line, std::vector<std::string>* fields) {
+  fields->clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) {
+      if (i - start > kMaxField) return false;
+      fields->push_back(line.substr(start, i - start));
+    }
+  }
+  return true;
+}
+
 int32_t LoadKeyScript(const char* path, int32_t frames) {
   keyEvents.clear();
   FILE* f = std::fopen(path, "r");
   if (!f) {
-    std::fprintf(stderr, "--keys: cannot open %s\n", path);
+    std::fprintf(stderr, "--keys: cannot open %s: %s\n", path, std::strerror(errno));
+    return 0;
+  }
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "--keys: %s is a folder, not a key script\n", path);
+    std::fclose(f);
     return 0;
   }
   std::string line;
+  std::vector<std::string> fields;
   int lineNo = 0;
   int32_t lastFrame = 1;
   bool ok = true;
   for (;;) {
     line.clear();
+    bool tooLong = false, nul = false;
     int c;
-    while ((c = std::fgetc(f)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    if (c == EOF && line.empty()) break;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+      if (c == 0) nul = true;
+      if (line.size() < kMaxLine)
+        line.push_back(static_cast<char>(c));
+      else
+        tooLong = true;
+    }
+    if (c == EOF && line.empty() && !tooLong) break;
     ++lineNo;
+    // A byte-order mark some editors put first.
+    if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    const char* why = nullptr;
     size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') {
+    bool skip = !nul && !tooLong && (first == std::string::npos || line[first] == '#');
+    if (skip) {
       if (c == EOF) break;
       continue;
     }
-    char frameText[32], keyText[32], actText[32], extra[2];
     long long frame = 0;
-    int n = std::sscanf(line.c_str(), "%31s %31s %31s %1s", frameText, keyText, actText, extra);
     const KeyName* key = nullptr;
-    if (n == 3) {
-      for (const KeyName& k : kKeyNames)
-        if (std::strcmp(k.name, keyText) == 0) key = &k;
-    }
-    bool down = n == 3 && std::strcmp(actText, "down") == 0;
-    bool up = n == 3 && std::strcmp(actText, "up") == 0;
-    const char* why = nullptr;
-    if (n != 3)
+    bool down = false, up = false;
+    if (nul) {
+      why = "a NUL byte in the line";
+    } else if (tooLong) {
+      why = "the line is longer than 1024 bytes";
+    } else if (!splitFields(line, &fields)) {
+      why = "a field is longer than 31 bytes";
+    } else if (fields.size() != 3) {
       why = "expected FRAME KEY down|up";
-    else if (!parseInt(frameText, 1, INT32_MAX, &frame))
-      why = "FRAME is not a whole number from 1";
-    else if (frame < lastFrame)
-      why = "FRAME goes back";
-    else if (!key)
-      why = "unknown KEY (Left Right Up Down V C Escape 1 2 3 4)";
-    else if (!down && !up)
-      why = "the third field must be down or up";
-    else if (frames > 0 && frame > frames)
-      why = "FRAME is past --frames";
+    } else {
+      for (const KeyName& k : kKeyNames)
+        if (fields[1] == k.name) key = &k;
+      down = fields[2] == "down";
+      up = fields[2] == "up";
+      if (!parseInt(fields[0].c_str(), 1, INT32_MAX, &frame))
+        why = "FRAME is not a whole number from 1";
+      else if (frame < lastFrame)
+        why = "FRAME goes back";
+      else if (!key)
+        why = "unknown KEY (Left Right Up Down V C Escape 1 2 3 4)";
+      else if (!down && !up)
+        why = "the third field must be down or up";
+      else if (frames > 0 && frame > frames)
+        why = "FRAME is past --frames";
+    }
     if (why) {
-      std::fprintf(stderr, "--keys: %s line %d: %s: %s\n", path, lineNo, why, line.c_str());
+      std::fprintf(stderr, "--keys: %s line %d: %s: %s\n", path, lineNo, why, quoteLine(line).c_str());
       ok = false;
       break;
     }
     lastFrame = static_cast<int32_t>(frame);
     keyEvents.push_back({static_cast<int32_t>(frame), key->vk, down ? 1 : 0});
     if (c == EOF) break;
+  }
+  if (ok && std::ferror(f)) {
+    std::fprintf(stderr, "--keys: cannot read %s: %s\n", path, std::strerror(errno));
+    ok = false;
   }
   std::fclose(f);
   if (!ok) {
@@ -124,10 +204,40 @@ int32_t LoadKeyScript(const char* path, int32_t frames) {
   return 1;
 }
 
+void PrintHelp(FILE* out, const char* program) {
+  std::fprintf(out,
+               "Usage: %s [switches]\n"
+               "  --headless        no window and no sound (SDL's dummy drivers); messages go to\n"
+               "                    standard error; no single-instance lock\n"
+               "  --frames N        end after the Nth game frame (N from 1)\n"
+               "  --no-wait         no frame wait: frames run as fast as they can be drawn\n"
+               "  --seed N          seed the random generator with N (0 to 4294967295) instead of\n"
+               "                    the time\n"
+               "  --keys FILE       play a key script: lines \"FRAME KEY down|up\", KEY one of\n"
+               "                    Left Right Up Down V C Escape 1 2 3 4\n"
+               "  --record FILE     write the keys of this run as a key script\n"
+               "  --capture FILE    at the end, write the last frame as a 24-bit BMP\n"
+               "  --state FILE      at the end, write the program's state as JSON\n"
+               "  --help            print this text and end\n"
+               "  --version         print the program's name and version and end\n",
+               program);
+  for (const auto& o : extraOptions) {
+    std::string left = o.name + " N";
+    std::fprintf(out, "  %-16s  %s\n", left.c_str(), o.help.empty() ? "this program's own switch" : o.help.c_str());
+  }
+  std::fprintf(out,
+               "Arguments that do not start with \"--\" are ignored.\n"
+               "Exit status: 0 normal end, 2 a bad switch or key script, 3 an asked-for output\n"
+               "not written.\n");
+}
+
 int32_t ParseOptions(int argc, char** argv) {
   runOptions = RunOptions();
+  extraGiven.clear();
   for (int i = 1; i < argc; ++i) {
     const char* name = argv[i];
+    // A launcher's file or a desktop entry's field code: kept in commandLine, not a switch.
+    if (std::strncmp(name, "--", 2) != 0) continue;
     auto value = [&](const char** out) -> bool {
       if (i + 1 >= argc) {
         std::fprintf(stderr, "%s: missing value\n", name);
@@ -138,7 +248,10 @@ int32_t ParseOptions(int argc, char** argv) {
     };
     const char* v = nullptr;
     long long n = 0;
-    if (std::strcmp(name, "--headless") == 0) {
+    if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "--version") == 0) {
+      (name[2] == 'h' ? runOptions.help : runOptions.version) = 1;
+      return 1;
+    } else if (std::strcmp(name, "--headless") == 0) {
       runOptions.headless = 1;
     } else if (std::strcmp(name, "--no-wait") == 0) {
       runOptions.noWait = 1;
@@ -166,6 +279,9 @@ int32_t ParseOptions(int argc, char** argv) {
     } else if (std::strcmp(name, "--state") == 0) {
       if (!value(&v)) return 0;
       runOptions.statePath = v;
+    } else if (std::strcmp(name, "--record") == 0) {
+      if (!value(&v)) return 0;
+      runOptions.recordPath = v;
     } else {
       bool known = false;
       for (auto& o : extraOptions) {
@@ -177,6 +293,7 @@ int32_t ParseOptions(int argc, char** argv) {
           return 0;
         }
         if (o.target) *o.target = static_cast<int32_t>(n);
+        extraGiven += (extraGiven.empty() ? "" : " ") + o.name + " " + std::to_string(n);
       }
       if (!known) {
         std::fprintf(stderr, "%s: unknown switch\n", name);
@@ -189,27 +306,55 @@ int32_t ParseOptions(int argc, char** argv) {
   return 1;
 }
 
-void WriteRunOutputs() {
-  if (outputsWritten) return;
-  outputsWritten = true;
-  if (runOptions.capturePath) {
-    if (!captureWriter || !captureWriter(runOptions.capturePath))
-      std::fprintf(stderr, "--capture: nothing written to %s\n", runOptions.capturePath);
+// One end-of-run file; false after a message naming the switch and the file.
+static bool writeState(const char* path) {
+  if (!stateWriter) {
+    // Nothing is opened, so an existing file is not emptied.
+    std::fprintf(stderr, "--state: nothing written to %s: this program writes no state\n", path);
+    return false;
   }
-  if (runOptions.statePath) {
-    FILE* f = std::fopen(runOptions.statePath, "w");
-    if (!f) {
-      std::fprintf(stderr, "--state: cannot write %s\n", runOptions.statePath);
-    } else {
-      if (stateWriter)
-        stateWriter(f);
-      else
-        std::fprintf(stderr, "--state: this program writes no state\n");
-      std::fclose(f);
-    }
+  FILE* f = std::fopen(path, "w");
+  if (!f) {
+    std::fprintf(stderr, "--state: cannot write %s: %s\n", path, std::strerror(errno));
+    return false;
   }
+  stateWriter(f);
+  bool bad = std::ferror(f) != 0;
+  int err = errno;
+  if (std::fclose(f) != 0 && !bad) {
+    bad = true;
+    err = errno;
+  }
+  if (bad) std::fprintf(stderr, "--state: cannot write %s: %s\n", path, std::strerror(err));
+  return !bad;
 }
 
-void ResetRunOutputs() { outputsWritten = false; }
+static bool writeCapture(const char* path) {
+  if (!captureWriter) {
+    std::fprintf(stderr, "--capture: nothing written to %s: no screen was set up\n", path);
+    return false;
+  }
+  errno = 0;
+  if (captureWriter(path)) return true;
+  int err = errno;
+  std::fprintf(stderr, "--capture: cannot write %s: %s\n", path,
+               err ? std::strerror(err) : "the back buffer cannot be read");
+  return false;
+}
+
+int32_t WriteRunOutputs() {
+  if (outputsWritten) return outputsFailed ? 0 : 1;
+  outputsWritten = true;
+  if (runOptions.capturePath && !writeCapture(runOptions.capturePath)) outputsFailed = true;
+  if (runOptions.statePath && !writeState(runOptions.statePath)) outputsFailed = true;
+  return outputsFailed ? 0 : 1;
+}
+
+int32_t RunOutputsFailed() { return outputsFailed ? 1 : 0; }
+
+void ResetRunOutputs() {
+  outputsWritten = false;
+  outputsFailed = false;
+}
 
 }  // namespace koSystem

@@ -1,8 +1,10 @@
-// The library entry: the test and convenience switches, the key script, the end-of-run
-// writers, and RunMain (start-up then the main loop).
+// The library entry's switches: the test and convenience switches, the key script, the
+// end-of-run writers and the --help text.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+
+#include "system/entry.h"
 
 namespace koSystem {
 
@@ -21,6 +23,9 @@ struct RunOptions {
   const char* keysPath = nullptr;
   const char* capturePath = nullptr;
   const char* statePath = nullptr;
+  const char* recordPath = nullptr;
+  int32_t help = 0;            // --help or --version ends the reading: print and exit 0
+  int32_t version = 0;
   KeyEvent* keys = nullptr;    // the parsed key script, in file order
   int32_t keyCount = 0;
 };
@@ -31,20 +36,28 @@ extern int32_t (*captureWriter)(const char* path);
 // Set by the game's set-up: writes the game's JSON state.
 extern void (*stateWriter)(FILE* out);
 
-// An extra "--name N" switch for a program's own main; register before RunMain.
-void AddIntOption(const char* name, int32_t* target);
+// An extra "--name N" switch for a program's own main; register before RunMain. help, if
+// given, is its line in the --help text.
+void AddIntOption(const char* name, int32_t* target, const char* help = nullptr);
 // Parses argv into runOptions; 0 with a message on standard error for a bad switch or line.
+// Arguments that do not start with "--" are ignored (a launcher's file, a field code).
 int32_t ParseOptions(int argc, char** argv);
+// The extra switches given, as "--name N ..." (for the replay command of a recording).
+const char* ExtraSwitchesGiven();
+// The key script's name of a key ("Left", "V", "1"), nullptr for a key scripts do not have.
+const char* KeyScriptName(int32_t vk);
 // Reads a key script; 0 with a message naming the line when it cannot be read.
 int32_t LoadKeyScript(const char* path, int32_t frames);
-// Writes the capture and the state once, if asked for; the shutdown calls it first.
-void WriteRunOutputs();
+// The --help text for the program named so.
+void PrintHelp(FILE* out, const char* program);
+// Writes the capture and the state once, if asked for; 1 when every asked-for output was
+// written, else 0 after a message naming the switch and the file.
+int32_t WriteRunOutputs();
+// 1 once an asked-for output could not be written.
+int32_t RunOutputsFailed();
 // Lets WriteRunOutputs write again (tests).
 void ResetRunOutputs();
 // Number of GameFrame calls so far.
 extern int32_t gameFramesRun;
-
-// The whole program: start-up, the game's set-up, the main loop. Returns the exit status.
-int RunMain(int argc, char** argv);
 
 }  // namespace koSystem

@@ -29,8 +29,10 @@ int32_t WaitFrame() {
   uint32_t elapsed = now - frameSlotStart;
   int32_t s = static_cast<int32_t>(framePeriodMs - elapsed - 3u);
   plat::Sleep(s > 0 ? static_cast<uint32_t>(s) : 0u);
-  // The first test uses the reading from before the sleep.
+  // The first test uses the reading from before the sleep. Between reads the spin pauses
+  // until the next tick, which costs a few wake-ups per frame instead of a whole core.
   while (elapsed < framePeriodMs) {
+    plat::SpinPause();
     now = plat::timeGetTime();
     elapsed = now - frameSlotStart;
   }

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "draw/blit.h"
 #include "draw/fx_curtain.h"
 #include "draw/present.h"
 #include "input/keys.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/instance.h"
 #include "platform/window.h"
 #include "system/pacing.h"
@@ -37,7 +39,7 @@ int32_t prevMouseX = 0, prevMouseY = 0;
 int32_t mouseDeltaX = 0, mouseDeltaY = 0;
 
 static void (*sceneFrame)() = nullptr;
-static int32_t (*beforeFrame)() = nullptr;
+static int32_t (*runHook)(int32_t point) = nullptr;
 
 void InitState() {
   mainWindow = nullptr;
@@ -82,11 +84,40 @@ void EnableIme(int32_t flag) {
 const char* GetCommandLine() { return commandLine; }
 
 void SetCommandLine(const char* text) {
-  // Cut at 255 bytes, never past the buffer.
-  size_t n = text ? std::strlen(text) : 0;
-  if (n > sizeof commandLine - 1) n = sizeof commandLine - 1;
+  // Cut at 255 bytes, never past the buffer nor between a lead byte and its trail byte.
+  size_t len = text ? std::strlen(text) : 0;
+  size_t n = 0;
+  while (n < len) {
+    size_t step = plat::IsDBCSLeadByte(static_cast<unsigned char>(text[n])) && n + 1 < len ? 2 : 1;
+    if (n + step > sizeof commandLine - 1) break;
+    n += step;
+  }
   if (n) std::memcpy(commandLine, text, n);
   commandLine[n] = '\0';
+}
+
+static std::string quoteArgument(const char* arg) {
+  std::string out;
+  bool quote = !*arg || std::strpbrk(arg, " \t") != nullptr;
+  if (quote) out += '"';
+  for (const char* p = arg; *p; ++p) {
+    if (*p == '"') out += '\\';
+    out += *p;
+  }
+  if (quote) out += '"';
+  return out;
+}
+
+void SetCommandLineFromArgs(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += quoteArgument(argv[i] ? argv[i] : "");
+    // Nothing past the buffer's 255 bytes is kept; a CP932 character takes at most as many
+    // bytes as its UTF-8 form, so this much UTF-8 always fills it.
+    if (line.size() > 1024) break;
+  }
+  SetCommandLine(plat::Utf8ToCp932Lossy(line.c_str()).c_str());
 }
 
 void ResetFrameClock() {
@@ -101,7 +132,8 @@ void MeasureFrameTime() {
 }
 
 void SetSceneFrame(void (*frame)()) { sceneFrame = frame; }
-void SetBeforeFrameHook(int32_t (*hook)()) { beforeFrame = hook; }
+void SetRunHook(int32_t (*hook)(int32_t point)) { runHook = hook; }
+int32_t RunHook(int32_t point) { return runHook ? runHook(point) : 0; }
 
 // Shows or hides the cursor through cursorShown, so the display counter never drifts.
 static void updateCursor() {
@@ -169,8 +201,8 @@ int32_t MainLoop() {
       plat::WaitMessage();
       continue;
     }
-    // Scripted input for the coming frame goes through the queue first.
-    if (beforeFrame && beforeFrame()) continue;
+    // Input a run switch queued for the coming frame is handled first.
+    if (RunHook(kRunBeforeFrame)) continue;
     FramePass();
   }
 }

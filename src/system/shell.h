@@ -31,8 +31,12 @@ void InitState();
 int32_t LockInstance(const char* title);
 void EnableIme(int32_t flag);
 const char* GetCommandLine();
-// Copies a command line into commandLine, cut at 255 bytes.
+// Copies a command line (CP932) into commandLine, cut at 255 bytes on a character boundary.
 void SetCommandLine(const char* text);
+// commandLine from the arguments after the program name: joined by one blank, an argument
+// with a blank or a tab (or an empty one) in double quotes, '"' written as \", converted from
+// UTF-8 to CP932 ('?' for a character it lacks) and cut like SetCommandLine.
+void SetCommandLineFromArgs(int argc, char** argv);
 // frameTime = 0, lastFrameTick = now: time spent away from the loop is not one long frame.
 void ResetFrameClock();
 // frameTime from the clock, as the frame pass's first step does.
@@ -44,7 +48,13 @@ void FramePass();
 int32_t MainLoop();
 // The scene frame the pass runs for scene 1; GameFrame unless a test sets another.
 void SetSceneFrame(void (*frame)());
-// Called when the queue is empty, before a frame pass; 1 = it queued messages, pump again.
-void SetBeforeFrameHook(int32_t (*hook)());
+// Where a program's run switches join the shell; the entry installs the one hook. It is
+// called with kRunBeforeFrame when the queue is empty, before a frame pass (1 = it queued
+// messages, pump again), and with kRunShutdown as the shutdown starts, while the screen and
+// the game still exist.
+enum : int32_t { kRunBeforeFrame = 1, kRunShutdown = 2 };
+void SetRunHook(int32_t (*hook)(int32_t point));
+// Calls the hook; 0 when none is installed.
+int32_t RunHook(int32_t point);
 
 }  // namespace koSystem

@@ -98,6 +98,64 @@ TEST(FxGeometry, RotationsFollowTheRule) {
   }
 }
 
+// Random rotations of every kind, partly off the back buffer and clipped, in both layouts,
+// against the rule walked as written; the whole back buffer is compared, so a write outside
+// the destination or the clip shows too.
+TEST(FxGeometry, RotationsMatchTheLiteralRuleOnRandomCases) {
+  std::mt19937 rng(21);
+  auto in = [&](int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); };
+  const float zooms[] = {1.0f, 1.5f, 0.7f, 2.25f, -1.25f, 0.33f};
+  for (auto layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+    const int W = 64, H = 48;
+    FxScreen scr(W, H, layout);
+    for (int round = 0; round < 300; ++round) {
+      const int kind = round % 4, sw = in(1, 40), sh = in(1, 40), dw = in(1, 90), dh = in(1, 70);
+      const int dL = in(-30, 40), dT = in(-30, 30), angle = in(0, 359);
+      const float zoom = kind >= 2 ? zooms[rng() % 6] : 1.0f;
+      SCOPED_TRACE(::testing::Message() << "round " << round << " kind " << kind << " angle "
+                                        << angle << " zoom " << zoom << " dest " << dL << ","
+                                        << dT << " " << dw << "x" << dh << " src " << sw << "x"
+                                        << sh);
+      std::vector<uint16_t> src = Pattern(sw, sh, round);
+      std::vector<uint16_t> big((sw + 2) * (sh + 2), 0xAAAA);
+      for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) big[(y + 1) * (sw + 2) + x + 1] = src[y * sw + x];
+      int32_t obj = scr.Object(sw + 2, sh + 2, big, 4 + round % 2);
+      const int cl = in(0, W / 2), ct = in(0, H / 2);
+      koDraw::clipRect = {cl, ct, in(cl, W), in(ct, H)};
+      std::vector<uint16_t> before(W * H);
+      for (uint16_t& v : before) v = static_cast<uint16_t>(rng() | 1);
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) scr.At(x, y) = before[y * W + x];
+      int32_t res = 0;
+      const int R = dL + dw, B = dT + dh, l = 1, t = 1, r = 1 + sw, b = 1 + sh;
+      switch (kind) {
+        case 0: res = koDraw::RotateBlit(dL, dT, R, B, angle, obj, l, t, r, b); break;
+        case 1: res = koDraw::RotateTileBlit(dL, dT, R, B, angle, obj, l, t, r, b); break;
+        case 2: res = koDraw::RotateZoomBlit(dL, dT, R, B, angle, zoom, obj, l, t, r, b); break;
+        case 3: res = koDraw::RotateZoomTileBlit(dL, dT, R, B, angle, zoom, obj, l, t, r, b); break;
+      }
+      EXPECT_EQ(res, 1);
+      // The reference draws into the destination rectangle; its clip is clipRect in
+      // destination offsets (clipRect lies inside the back buffer here).
+      std::vector<uint16_t> dest(dw * dh, 0);
+      std::vector<uint16_t> mark(dw * dh, 0);
+      RotateReference(kind, dw, dh, angle, zoom, src.data(), sw, sh, 0, dw, 0, dh, &dest);
+      std::vector<uint16_t> want = before;
+      RotateReference(kind, dw, dh, angle, zoom, std::vector<uint16_t>(sw * sh, 1).data(), sw,
+                      sh, koDraw::clipRect.left - dL, koDraw::clipRect.right - dL,
+                      koDraw::clipRect.top - dT, koDraw::clipRect.bottom - dT, &mark);
+      for (int Y = 0; Y < dh; ++Y)
+        for (int X = 0; X < dw; ++X)
+          if (mark[Y * dw + X] && dest[Y * dw + X]) want[(dT + Y) * W + dL + X] = dest[Y * dw + X];
+      for (int i = 0; i < W * H; ++i)
+        ASSERT_EQ(scr.At(i % W, i / W), want[i]) << "at " << i % W << "," << i / W;
+      plat::ReleaseSurface(koDraw::imageObjects[obj].surface);
+      koDraw::imageObjects[obj] = koDraw::ImageObject{};
+    }
+  }
+}
+
 TEST(FxGeometry, RotationAt0And180) {
   FxScreen scr(6, 6);
   // Odd size: 180 degrees shows (sw-1-X, sh-1-Y).

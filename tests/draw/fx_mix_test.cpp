@@ -6,6 +6,7 @@
 #include <random>
 
 #include "draw/fx_mix.h"
+#include "draw/fx_vec.h"
 #include "fx_fixture.h"
 
 using fxtest::Placed565;
@@ -64,6 +65,36 @@ uint16_t AlphaReference(uint16_t s, uint16_t d, float a) {
     out |= static_cast<uint32_t>(static_cast<int64_t>(v)) << shifts[c];
   }
   return static_cast<uint16_t>(out);
+}
+
+// The alpha rule as written, for either layout and a share per channel.
+uint16_t AlphaLiteral(uint16_t s, uint16_t d, const float a[3], plat::PixelLayout layout) {
+  const bool is565 = layout == plat::PixelLayout::RGB565;
+  const uint32_t shifts[3] = {is565 ? 11u : 10u, 5, 0};
+  const uint32_t maxes[3] = {31, is565 ? 63u : 31u, 31};
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c) {
+    uint32_t sc = (s >> shifts[c]) & maxes[c], dc = (d >> shifts[c]) & maxes[c];
+    float b = 1.0f - a[c];
+    long double v = static_cast<long double>(a[c]) * sc + static_cast<long double>(b) * dc;
+    if (!(v > -1e18L && v < 1e18L)) v = 0;  // not a number: the library writes 0
+    out |= static_cast<uint32_t>(static_cast<int64_t>(v)) << shifts[c];
+  }
+  return static_cast<uint16_t>(out);
+}
+
+// Runs the body with the SSE2 form of the fast paths and, where the processor has it, the
+// AVX2 form; the choice is put back afterwards.
+template <class Body>
+void ForEachVectorForm(Body body) {
+  const bool saved = koDraw::fx::useAvx2;
+  for (bool wide : {false, true}) {
+    if (wide && !koDraw::fx::CpuHasAvx2()) continue;
+    koDraw::fx::useAvx2 = wide;
+    SCOPED_TRACE(wide ? "avx2" : "sse2");
+    body();
+  }
+  koDraw::fx::useAvx2 = saved;
 }
 
 }  // namespace
@@ -227,6 +258,53 @@ TEST(FxMix, AlphaMatchesExtendedPrecisionRule) {
     uint16_t g = AlphaReference(src[i], before[i], 0.6f) & 0x07E0;
     uint16_t b = AlphaReference(src[i], before[i], 0.9f) & 0x001F;
     ASSERT_EQ(mixed[i], r | g | b) << i;
+  }
+}
+
+// Random pixels (a fifth of the source transparent) and random shares, in both layouts and
+// both vector forms, against the rule written plainly; a width of 37 leaves a scalar tail
+// after whole vectors of 8 and 16.
+TEST(FxMix, AlphaFastPathsMatchTheLiteralRule) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto randomShare = [&](int kind) {
+    switch (kind) {
+      case 0: return unit(rng);                               // three digits
+      case 1: return std::ldexp(unit(rng), -6);               // four digits
+      case 2: return std::ldexp(unit(rng), -20);              // the literal path
+      default: return static_cast<float>(rng() % 33) / 32;    // exact steps, 0 and 1
+    }
+  };
+  const int32_t W = 37, H = 9;
+  for (auto layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+    SCOPED_TRACE(layout == plat::PixelLayout::RGB565 ? "565" : "555");
+    FxScreen scr(W, H, layout);
+    std::vector<uint16_t> src(W * H);
+    for (uint16_t& p : src) p = rng() % 5 == 0 ? 0 : static_cast<uint16_t>(rng());
+    if (layout == plat::PixelLayout::RGB555)
+      for (uint16_t& p : src) p &= 0x7FFF;
+    int32_t obj = scr.Object(W, H, src);
+    ForEachVectorForm([&] {
+      for (int round = 0; round < 60; ++round) {
+        float a[3];
+        const int kind = round % 4;
+        for (float& v : a) v = randomShare(kind);
+        if (round % 8 < 4) a[1] = a[2] = a[0];  // AlphaBlit; the others AlphaBlitRGB
+        for (int y = 0; y < H; ++y)
+          for (int x = 0; x < W; ++x) scr.At(x, y) = static_cast<uint16_t>(rng());
+        const std::vector<uint16_t> before = scr.Pixels();
+        if (a[0] == a[1] && a[1] == a[2])
+          koDraw::AlphaBlit(0, 0, a[0], obj, 0, 0, W, H);
+        else
+          koDraw::AlphaBlitRGB(0, 0, a[0], a[1], a[2], obj, 0, 0, W, H);
+        const std::vector<uint16_t> after = scr.Pixels();
+        for (size_t i = 0; i < src.size(); ++i) {
+          uint16_t want = src[i] ? AlphaLiteral(src[i], before[i], a, layout) : before[i];
+          ASSERT_EQ(after[i], want) << "shares " << a[0] << " " << a[1] << " " << a[2]
+                                    << " pixel " << i;
+        }
+      }
+    });
   }
 }
 

@@ -26,6 +26,21 @@ TEST(Clock, RealClockCountsFromTheStartAndCrossesTheWrap) {
   plat::SetClockBase(0);
 }
 
+TEST(Clock, SpinPauseLastsToTheNextTick) {
+  plat::UseRealClock();
+  for (int i = 0; i < 5; ++i) {
+    uint32_t before = plat::timeGetTime();
+    plat::SpinPause();
+    EXPECT_NE(plat::timeGetTime(), before) << "the read after a pause sees the next tick";
+  }
+  plat::UseManualClock(40, 0);
+  plat::SpinPause();
+  EXPECT_EQ(plat::timeGetTime(), 40u) << "the manual clock does not move";
+  EXPECT_EQ(plat::ManualSleepLog().pauses, 1u);
+  EXPECT_EQ(plat::ManualSleepLog().calls, 0u) << "and logs no sleep";
+  plat::UseRealClock();
+}
+
 TEST(Clock, ManualClockStepsAndRecordsSleeps) {
   plat::UseManualClock(10, 2);
   EXPECT_EQ(plat::timeGetTime(), 10u);

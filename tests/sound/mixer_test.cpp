@@ -50,6 +50,7 @@ class Mixer : public ::testing::Test {
   void TearDown() override {
     for (SoundBuffer b : made) AudioReleaseBuffer(b);
     AudioSetFocus(1);
+    AudioUseWideVectors(1);
   }
   // A 16-bit buffer holding `samples` (interleaved when stereo).
   SoundBuffer Make16(const std::vector<int16_t>& samples, int channels, uint32_t rate,
@@ -143,6 +144,96 @@ TEST_F(Mixer, LinearInterpolationAtHalfRate) {
   for (int i = 0; i < 8; ++i) {
     EXPECT_FLOAT_EQ(out[2 * i], want[i]) << i;
     EXPECT_FLOAT_EQ(out[2 * i + 1], -want[i]) << i;
+  }
+}
+
+// The mixing rule written plainly, frame by frame: each voice in slot order adds
+// (a + (b - a) * t) * gain per side, a and b the frames around its 32.32 position (after
+// the last frame: the first one when looping, else the last again), t the position's
+// fraction to 23 bits; the sum is clamped to [-1, 1].
+struct LiteralVoice {
+  std::vector<float> frames;  // interleaved as the buffer holds them
+  int channels;
+  uint32_t hz;
+  bool loop;
+  int32_t volume, pan;
+  uint64_t pos = 0;
+  bool playing = true;
+};
+
+float LiteralGain(int32_t hundredths) {
+  return hundredths <= -10000 ? 0.0f : static_cast<float>(std::pow(10.0, hundredths / 2000.0));
+}
+
+std::vector<float> LiteralMix(std::vector<LiteralVoice>& voices, int count) {
+  std::vector<float> out(2 * count, 0.0f);
+  for (int i = 0; i < count; ++i) {
+    for (LiteralVoice& v : voices) {
+      const uint64_t n = v.frames.size() / v.channels, end = n << 32;
+      if (!v.playing) continue;
+      if (v.pos >= end) {
+        if (!v.loop) {
+          v.playing = false;
+          continue;
+        }
+        v.pos %= end;
+      }
+      const uint64_t at = v.pos >> 32;
+      const uint64_t next = at + 1 < n ? at + 1 : (v.loop ? 0 : at);
+      const float t = static_cast<float>(static_cast<uint32_t>(v.pos) >> 9) / 8388608.0f;
+      const float g = LiteralGain(v.volume);
+      const float gl = v.pan > 0 ? g * LiteralGain(-v.pan) : g;
+      const float gr = v.pan < 0 ? g * LiteralGain(v.pan) : g;
+      for (int side = 0; side < 2; ++side) {
+        const int c = v.channels == 1 ? 0 : side;
+        const float a = v.frames[at * v.channels + c], b = v.frames[next * v.channels + c];
+        out[2 * i + side] += (a + (b - a) * t) * (side == 0 ? gl : gr);
+      }
+      v.pos += (static_cast<uint64_t>(v.hz) << 32) / kMixRate;
+    }
+    for (int side = 0; side < 2; ++side)
+      out[2 * i + side] = std::clamp(out[2 * i + side], -1.0f, 1.0f);
+  }
+  return out;
+}
+
+// Random voices of every shape (mono and stereo, one-shot and looping, rates from a fifth to
+// twice the mixer's, volumes and pans) rendered by the mixer in both vector forms, against
+// the rule written plainly, sample for sample.
+TEST_F(Mixer, MixMatchesTheLiteralRule) {
+  for (int wide : {0, 1}) {
+    SCOPED_TRACE(wide ? "wide vectors" : "sse2");
+    AudioUseWideVectors(wide);
+    uint32_t seed = 5;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<LiteralVoice> model;
+    std::vector<SoundBuffer> buffers;
+    for (int i = 0; i < 12; ++i) {
+      LiteralVoice v;
+      v.channels = 1 + i % 2;
+      const uint32_t frames = 3 + next() % 2500;
+      std::vector<int16_t> pcm(frames * v.channels);
+      for (int16_t& x : pcm) x = static_cast<int16_t>(next() >> 16) / 4;
+      for (int16_t x : pcm) v.frames.push_back(x * (1.0f / 32768));
+      const uint32_t rate = 8000 + next() % 40000;
+      v.hz = 9600 + next() % 86400;
+      v.loop = i % 3 != 0;
+      v.volume = -static_cast<int32_t>(next() % 3000);
+      v.pan = static_cast<int32_t>(next() % 4001) - 2000;
+      SoundBuffer b = Make16(pcm, v.channels, rate);
+      AudioSetFrequency(b, v.hz);
+      AudioSetVolume(b, v.volume);
+      AudioSetPan(b, v.pan);
+      AudioPlay(b, v.loop);
+      model.push_back(std::move(v));
+      buffers.push_back(b);
+    }
+    const std::vector<float> want = LiteralMix(model, 5000);
+    const std::vector<float> got = Render(5000);
+    for (size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(float)), 0)
+          << "sample " << i << ": " << got[i] << " against " << want[i];
+    for (SoundBuffer b : buffers) AudioStop(b);
   }
 }
 

@@ -1,6 +1,10 @@
-// The real program run headless: the switches end it where they say, a scripted Escape ends
-// it early, and bad switches or script lines stop it before any window with a message.
+// The real programs run: the switches end them where they say, a scripted Escape ends it
+// early, bad switches or script lines stop it before any window with a message, outputs that
+// cannot be written give status 3, and the lock and window failures are said.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +19,7 @@ namespace {
 struct Outcome {
   int status;
   std::string err;
+  std::string out;
 };
 
 class EntryRun : public ::testing::Test {
@@ -28,16 +33,24 @@ class EntryRun : public ::testing::Test {
     std::string cmd = "rm -rf '" + dir + "'";
     (void)std::system(cmd.c_str());
   }
-  // Runs belmoko in the test's folder with its own runtime folder; stderr is kept.
-  Outcome run(const std::string& args) {
-    std::string cmd = "cd '" + dir + "' && XDG_RUNTIME_DIR='" + dir + "' KO_TRACE_SHUTDOWN=1 timeout 20 '" +
-                      std::string(KO_BUILD_DIR) + "/belmoko' " + args + " 2>'" + dir + "/err' >/dev/null";
+  // Runs a program of the build (belmoko unless named) in the test's folder with its own
+  // runtime folder; `env` goes before it (assignments, or "env -u NAME"). stdout and stderr
+  // are kept.
+  Outcome run(const std::string& args, const std::string& env = "",
+              const std::string& program = "belmoko") {
+    std::string cmd = "cd '" + dir + "' && XDG_RUNTIME_DIR='" + dir + "' KO_TRACE_SHUTDOWN=1 " + env +
+                      " timeout 20 '" + std::string(KO_BUILD_DIR) + "/" + program + "' " + args +
+                      " 2>'" + dir + "/err' >'" + dir + "/out'";
     int status = std::system(cmd.c_str());
-    std::ifstream in(dir + "/err");
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("err"), read("out")};
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir + "/" + name);
     std::stringstream ss;
     ss << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ss.str()};
+    return ss.str();
   }
+  bool exists(const std::string& name) { return access((dir + "/" + name).c_str(), F_OK) == 0; }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
   static int count(const std::string& s, const std::string& what) {
     int n = 0;
@@ -86,6 +99,217 @@ TEST_F(EntryRun, BadSwitchesStopBeforeAnyWindow) {
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     EXPECT_EQ(count(r.err, "koSystem::Shutdown"), 0) << "it never started";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One command line on a real program: its status, a text its standard error (or output)
+// must hold, and whether it got as far as the shutdown.
+struct Line {
+  const char* program;
+  const char* env;
+  const char* args;
+  int status;
+  const char* says;  // in stderr, or in stdout when `onStdout`
+  bool onStdout;
+  int shutdowns;
+};
+
+void expectLine(const Line& c, const Outcome& r) {
+  EXPECT_EQ(r.status, c.status) << r.err;
+  const std::string& text = c.onStdout ? r.out : r.err;
+  EXPECT_NE(text.find(c.says), std::string::npos) << "stderr: " << r.err << "\nstdout: " << r.out;
+  int shutdowns = 0;
+  for (size_t p = r.err.find("koSystem::Shutdown"); p != std::string::npos;
+       p = r.err.find("koSystem::Shutdown", p + 1))
+    ++shutdowns;
+  EXPECT_EQ(shutdowns, c.shutdowns) << r.err;
+}
+
+const char kRun[] = "--headless --frames 2 --no-wait";
+// Non-headless runs that need no display: SDL's dummy driver asked for by name.
+const char kDummy[] = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+const char kNoDisplay[] = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy";
+
+TEST_F(EntryRun, OutputsThatCannotBeWrittenEndWithStatus3) {
+  mkdir((dir + "/folder").c_str(), 0755);
+  const Line cases[] = {
+      {"belmoko", "", "--capture nodir/c.bmp", 3, "--capture: cannot write nodir/c.bmp: No such file or directory", false, 1},
+      {"belmoko", "", "--capture /dev/full", 3, "--capture: cannot write /dev/full: No space left on device", false, 1},
+      {"belmoko", "", "--capture folder", 3, "--capture: cannot write folder: Is a directory", false, 1},
+      {"belmoko", "", "--state nodir/s.json", 3, "--state: cannot write nodir/s.json: No such file or directory", false, 1},
+      {"belmoko", "", "--state /dev/full", 3, "--state: cannot write /dev/full: No space left on device", false, 1},
+      {"belmoko", "", "--capture ok.bmp --state /dev/full", 3, "--state: cannot write /dev/full", false, 1},
+      {"kodemo", "", "--capture /dev/full", 3, "--capture: cannot write /dev/full: No space left on device", false, 1},
+      {"kodemo", "", "--state k.json", 3, "--state: nothing written to k.json: this program writes no state", false, 1},
+      {"belmoko", "", "--record nodir/r.keys", 2, "--record: cannot write nodir/r.keys: No such file or directory", false, 0},
+      {"belmoko", "", "--record /dev/full", 2, "--record: cannot write /dev/full: No space left on device", false, 0},
+      {"belmoko", "", "--record folder", 2, "--record: cannot write folder: Is a directory", false, 0},
+  };
+  for (const Line& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    expectLine(c, run(std::string(kRun) + " " + c.args, c.env, c.program));
+  }
+  EXPECT_FALSE(exists("k.json")) << "no empty state file stands in for one not written";
+  EXPECT_TRUE(exists("ok.bmp")) << "the capture is written although the state is not";
+  Outcome ok = run(std::string(kRun) + " --capture c.bmp --state s.json");
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  EXPECT_TRUE(exists("c.bmp") && exists("s.json"));
+}
+
+TEST_F(EntryRun, SwitchesHelpVersionAndOtherArguments) {
+  mkdir((dir + "/folder").c_str(), 0755);
+  const Line cases[] = {
+      {"belmoko", "", "--help", 0, "--record FILE", true, 0},
+      {"belmoko", "", "--help --bogus", 0, "Exit status: 0 normal end, 2 a bad switch", true, 0},
+      {"kodemo", "", "--help", 0, "--screen N", true, 0},
+      {"belmoko", "", "--version", 0, "belmoko 1.0.0\n", true, 0},
+      {"kodemo", "", "--version", 0, "kodemo 1.0.0\n", true, 0},
+      {"belmoko", "", "--keys folder", 2, "--keys: folder is a folder, not a key script", false, 0},
+      {"belmoko", "", "--bogus --help", 2, "--bogus: unknown switch", false, 0},
+      // A launcher's file and a desktop entry's field code are passed over.
+      {"belmoko", "", "/home/u/notes.txt %U -x", 0, "", false, 1},
+  };
+  for (const Line& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.args);
+    bool runs = c.shutdowns > 0;
+    expectLine(c, run((runs ? std::string(kRun) + " " : std::string()) + c.args, c.env, c.program));
+  }
+  EXPECT_EQ(run("--version").out, "belmoko 1.0.0\n");
+  // Text that cannot be put out is an output not written.
+  for (const char* sw : {"--help", "--version"}) {
+    std::string cmd = "'" + std::string(KO_BUILD_DIR) + "/belmoko' " + sw + " >/dev/full 2>'" + dir + "/err'";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << sw;
+    EXPECT_NE(read("err").find(std::string(sw) + ": cannot write standard output: No space left on device"),
+              std::string::npos)
+        << read("err");
+  }
+}
+
+// The lock file's name as the program makes it: the title in UTF-8 and ":KoMutex", with the
+// user id where the folder is shared.
+std::string lockName(bool shared) {
+  std::string name = "\xE3\x83\x99\xE3\x83\xAB\xE3\x83\xA2\xE3\x82\xB3\xEF\xBC\x81:KoMutex";
+  return shared ? name + "." + std::to_string(getuid()) : name;
+}
+
+TEST_F(EntryRun, LockFailuresStartWithoutTheLockAndSaySo) {
+  std::string preload = std::string(KO_BUILD_DIR) + "/ko_flock_enolck.so";
+  std::string dummyRun = std::string(kDummy) + " ";
+  const Line cases[] = {
+      {"belmoko", "XDG_RUNTIME_DIR=/nonexistent/run", "", 0,
+       "instance: cannot open /nonexistent/run/", false, 1},
+  };
+  for (const Line& c : cases) {
+    SCOPED_TRACE(c.env);
+    expectLine(c, run("--frames 2 --no-wait", dummyRun + c.env));
+  }
+  if (access(preload.c_str(), R_OK) == 0) {
+    Line enolck = {"belmoko", "", "", 0, "No locks available; running without the lock", false, 1};
+    expectLine(enolck, run("--frames 2 --no-wait", dummyRun + "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 LD_PRELOAD='" + preload + "'"));
+  } else {
+    ADD_FAILURE() << "the flock stand-in was not built: " << preload;
+  }
+  // Without XDG_RUNTIME_DIR: a shared folder, a name with the user id, and a planted link is
+  // refused rather than followed.
+  std::string shared = dir + "/shared";
+  mkdir(shared.c_str(), 0755);
+  std::string noRuntime = "env -u XDG_RUNTIME_DIR TMPDIR='" + shared + "' " + kDummy;
+  Outcome plain = run("--frames 2 --no-wait", noRuntime);
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(access((shared + "/" + lockName(true)).c_str(), F_OK), 0) << plain.err;
+  unlink((shared + "/" + lockName(true)).c_str());
+  std::string target = dir + "/victim";
+  write("victim", "keep");
+  ASSERT_EQ(symlink(target.c_str(), (shared + "/" + lockName(true)).c_str()), 0);
+  Line link = {"belmoko", "", "", 0, "Too many levels of symbolic links; running without the lock", false, 1};
+  expectLine(link, run("--frames 2 --no-wait", noRuntime));
+  EXPECT_EQ(read("victim"), "keep");
+}
+
+TEST_F(EntryRun, AnotherCopyHoldingTheLockEndsThisOneInSilence) {
+  int fd = open((dir + "/" + lockName(false)).c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  Outcome r = run("--frames 2 --no-wait --capture c.bmp", kDummy);
+  close(fd);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(exists("c.bmp"));
+}
+
+TEST_F(EntryRun, NoWindowIsSaidWithTheReasonAndTheWayOut) {
+  const Line cases[] = {
+      {"belmoko", kNoDisplay, "", 0,
+       "belmoko: no window can be opened: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+       "--headless runs without one",
+       false, 0},
+      {"kodemo", "SDL_VIDEODRIVER=x11 DISPLAY=:59999 SDL_AUDIODRIVER=dummy", "", 0,
+       "kodemo: no window can be opened: SDL video unavailable: ", false, 0},
+      // An output was asked for and cannot be there.
+      {"belmoko", kNoDisplay, "--capture c.bmp", 3, "--capture: nothing written to c.bmp: no window", false, 0},
+  };
+  for (const Line& c : cases) {
+    SCOPED_TRACE(std::string(c.env) + " " + c.args);
+    expectLine(c, run(std::string("--frames 2 --no-wait ") + c.args, c.env, c.program));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The event lines of a recording: its comments dropped.
+std::string eventLines(const std::string& text) {
+  std::stringstream in(text), out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string frame, key, act;
+    if (!(fields >> frame) || frame[0] == '#') continue;
+    fields >> key >> act;
+    out << frame << " " << key << " " << act << "\n";
+  }
+  return out.str();
+}
+
+TEST_F(EntryRun, RecordingAKeyScriptRunGivesItsEventsBack) {
+  const std::string keys =
+      "\xEF\xBB\xBF# walk, swing, call\r\n1   Right down\r\n40\tRight up\n40 C down\n41 C up\n"
+      "41 V down\n41 V up\n\n90 Down down\n90 1 down\n91 1 up\n120 Down up\n";
+  write("walk.keys", keys);
+  Outcome r = run("--headless --no-wait --seed 5 --frames 150 --keys walk.keys --record rec.keys "
+                  "--state played.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string rec = read("rec.keys");
+  EXPECT_EQ(eventLines(rec),
+            "1 Right down\n40 Right up\n40 C down\n41 C up\n41 V down\n41 V up\n90 Down down\n"
+            "90 1 down\n91 1 up\n120 Down up\n")
+      << rec;
+  EXPECT_EQ(rec.rfind("# seed 5; replay with: ", 0), 0u) << rec;
+  EXPECT_NE(rec.find(" --seed 5 --keys rec.keys --frames N"), std::string::npos) << rec;
+  EXPECT_EQ(rec.substr(rec.size() - 13), "# 150 frames\n") << rec;
+  Outcome again = run("--headless --no-wait --seed 5 --frames 150 --keys rec.keys --state replayed.json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read("replayed.json"), read("played.json"));
+  EXPECT_NE(read("played.json").find("\"frame\": 150"), std::string::npos);
+
+  // A run that Escape ends: the Escape no frame saw stays a comment, so the recording
+  // replays with the frame count it names.
+  write("leave.keys", "1 Right down\n30 Right up\n31 Escape down\n");
+  r = run("--headless --no-wait --seed 6 --frames 1000 --keys leave.keys --record rec2.keys "
+          "--state played2.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  rec = read("rec2.keys");
+  EXPECT_NE(rec.find("\n1 Right down\n30 Right up\n# not seen by a frame: 31 Escape down\n# 30 frames\n"),
+            std::string::npos)
+      << rec;
+  again = run("--headless --no-wait --seed 6 --frames 30 --keys rec2.keys --state replayed2.json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read("replayed2.json"), read("played2.json"));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ static std::string script(const std::string& text) {
   char path[] = "/tmp/ko_keys_XXXXXX";
   int fd = mkstemp(path);
   FILE* f = fdopen(fd, "w");
-  std::fputs(text.c_str(), f);
+  std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
   return path;
 }
@@ -54,8 +54,8 @@ TEST(Options, BadSwitchesAreRefused) {
       {"--unknown"},          {"--frames"},          {"--frames", "x"},
       {"--frames", "0"},      {"--frames", "-3"},    {"--frames", "99999999999"},
       {"--seed", "1.5"},      {"--keys"},            {"--capture"},
-      {"--state"},            {"-headless"},         {"--headless=1"},
-      {"--keys", "/nonexistent/ko/keys.txt"},
+      {"--state"},            {"--record"},          {"--headless=1"},
+      {"--keys", "/nonexistent/ko/keys.txt"},         {"--keys", "/tmp"},
   };
   for (const auto& args : bad) {
     testing::internal::CaptureStderr();
@@ -63,6 +63,24 @@ TEST(Options, BadSwitchesAreRefused) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(args[0].substr(0, 6)), std::string::npos) << err;
   }
+}
+
+TEST(Options, OtherArgumentsAreIgnoredAndHelpEndsTheReading) {
+  // A launcher's file, a desktop entry's field code, a single-dash word: not switches.
+  ASSERT_EQ(parse({"/home/u/game.txt", "--frames", "4", "%U", "-headless"}), 1);
+  EXPECT_EQ(runOptions.frames, 4);
+  EXPECT_EQ(runOptions.headless, 0);
+  // --help and --version stop the reading where they stand.
+  ASSERT_EQ(parse({"--help", "--bogus"}), 1);
+  EXPECT_EQ(runOptions.help, 1);
+  ASSERT_EQ(parse({"--frames", "2", "--version", "--frames"}), 1);
+  EXPECT_EQ(runOptions.version, 1);
+  EXPECT_EQ(runOptions.help, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(parse({"--bogus", "--help"}), 0);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(parse({"--record", "r.keys"}), 1);
+  EXPECT_STREQ(runOptions.recordPath, "r.keys");
 }
 
 TEST(Options, ExtraIntOption) {
@@ -87,6 +105,21 @@ TEST(Options, KeyScript) {
     EXPECT_EQ(runOptions.keys[i].vk, expect[i].vk) << i;
     EXPECT_EQ(runOptions.keys[i].down, expect[i].down) << i;
   }
+  unlink(path.c_str());
+}
+
+TEST(Options, KeyScriptByteOrderMarkIsSkipped) {
+  std::string path = script("\xEF\xBB\xBF# made by an editor\r\n2 C down\r\n");
+  ASSERT_EQ(parse({"--keys", path}), 1);
+  ASSERT_EQ(runOptions.keyCount, 1);
+  EXPECT_EQ(runOptions.keys[0].frame, 2);
+  EXPECT_EQ(runOptions.keys[0].vk, 'C');
+  unlink(path.c_str());
+  // Only at the very start: later it is a bad field.
+  path = script("1 C down\n\xEF\xBB\xBF" "2 C up\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(parse({"--keys", path}), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2"), std::string::npos);
   unlink(path.c_str());
 }
 
@@ -115,6 +148,38 @@ TEST(Options, BadKeyScriptLinesAreNamed) {
     EXPECT_EQ(parse(args), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(c.line), std::string::npos) << err;
+    unlink(path.c_str());
+  }
+}
+
+// Lines whose fault the old reader missed or misreported: the reason and a quote of at most
+// 80 bytes of the line, never more.
+TEST(Options, KeyScriptFaultsAreSaidExactly) {
+  const std::string longKey(40, 'R');
+  const std::string longLine = "1 Right down" + std::string(200, ' ') + "x";
+  const struct {
+    std::string text;
+    const char* why;
+    std::string quote;  // expected after "why: ", whole
+  } cases[] = {
+      {std::string("1 Right down\n2 Ri") + '\0' + "ght up\n", "a NUL byte in the line", "2 Ri\\x00ght up"},
+      {"1 " + longKey + " down\n", "a field is longer than 31 bytes", "1 " + longKey + " down"},
+      {"1 Right " + std::string(33, 'd') + "own\n", "a field is longer than 31 bytes",
+       "1 Right " + std::string(33, 'd') + "own"},
+      {longLine + "\n", "expected FRAME KEY down|up", longLine.substr(0, 80) + "..."},
+      {"1 Right down\x1b[2J\n", "the third field must be down or up", "1 Right down\\x1B[2J"},
+      {"1 " + std::string(2000, 'x') + "\n",
+       "the line is longer than 1024 bytes", "1 " + std::string(78, 'x') + "..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string path = script(c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parse({"--keys", path}), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string expect = std::string(c.why) + ": " + c.quote + "\n";
+    ASSERT_GE(err.size(), expect.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - expect.size()), expect) << err;
     unlink(path.c_str());
   }
 }

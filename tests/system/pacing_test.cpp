@@ -21,7 +21,7 @@ TEST_F(ShellTest, FrameRateGivesThePeriod) {
 // Runs one frame of `work` ms at period 13 from a slot start of 1000 and reports the sleep
 // asked for and where the wait left the clock.
 struct WaitResult {
-  uint32_t sleepCalls, sleptMs, slotStart;
+  uint32_t sleepCalls, sleptMs, slotStart, pauses, reads;
 };
 static WaitResult frameOf(uint32_t work) {
   plat::UseManualClock(1000, 0);
@@ -30,19 +30,21 @@ static WaitResult frameOf(uint32_t work) {
   plat::SetManualStep(1);  // every read of the spin moves the clock on by 1 ms
   WaitFrame();
   plat::SetManualStep(0);
-  return {plat::ManualSleepLog().calls, plat::ManualSleepLog().totalMs, frameSlotStart};
+  const plat::SleepLog& log = plat::ManualSleepLog();
+  return {log.calls, log.totalMs, frameSlotStart, log.pauses, log.reads};
 }
 
 TEST_F(ShellTest, WaitFrameSleepsThenSpinsToThePeriod) {
   const struct {
-    uint32_t work, sleep, slotStart;
+    uint32_t work, sleep, slotStart, pauses;
   } cases[] = {
-      {5, 5, 1013},    // 13 - 5 - 3 = 5 ms asleep, then a spin to 13
-      {0, 10, 1013},
-      {10, 0, 1013},   // Sleep(0), spin
-      {11, 0, 1013},
-      {13, 0, 1013},   // at the period: no spin
-      {40, 0, 1040},   // overrun: no wait, the next slot starts late
+      {5, 5, 1013, 3},   // 13 - 5 - 3 = 5 ms asleep, then a spin to 13
+      {0, 10, 1013, 3},
+      {10, 0, 1013, 3},  // Sleep(0), spin
+      {11, 0, 1013, 2},
+      {12, 0, 1013, 1},
+      {13, 0, 1013, 0},  // at the period: no spin
+      {40, 0, 1040, 0},  // overrun: no wait, the next slot starts late
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.work);
@@ -50,6 +52,10 @@ TEST_F(ShellTest, WaitFrameSleepsThenSpinsToThePeriod) {
     EXPECT_EQ(r.sleepCalls, 1u) << "the sleep is called in every case";
     EXPECT_EQ(r.sleptMs, c.sleep);
     EXPECT_EQ(r.slotStart, c.slotStart);
+    // One pause between two reads of the spin; pauses neither move the clock nor count
+    // as sleeps.
+    EXPECT_EQ(r.pauses, c.pauses);
+    EXPECT_EQ(r.reads, 2 + c.pauses) << "the rate's read, the first one, one per pause";
   }
 }
 
@@ -133,6 +139,7 @@ TEST_F(ShellTest, DelaySpinsPastItsSlotAndResetsTheFrameClock) {
     Delay(c.ms);
     EXPECT_EQ(waitSlots[11], 1000 + c.ms);
     EXPECT_EQ(plat::ManualSleepLog().calls, 0u) << "spins without sleeping";
+    EXPECT_EQ(plat::ManualSleepLog().pauses, 0u) << "and without pausing";
     EXPECT_EQ(frameTime, 0.0f);
     EXPECT_EQ(lastFrameTick, c.end) << "reset right after the first tick past the slot";
   }

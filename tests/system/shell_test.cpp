@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "system/shell_fixture.h"
 
@@ -166,6 +167,35 @@ TEST_F(ShellTest, CommandLineIsCutAt255Bytes) {
   EXPECT_STREQ(GetCommandLine(), "");
 }
 
+// The arguments after the program name as one CP932 text, quoted where a blank would split
+// them. The expected texts are CP932 literals; the arguments are UTF-8 as argv brings them.
+TEST_F(ShellTest, CommandLineFromTheArguments) {
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{}, ""},
+      {{"--frames", "3", "--headless"}, "--frames 3 --headless"},
+      {{"--keys", "my keys.txt", "tab\there", "a\"b", "say \"hi\"", ""},
+       "--keys \"my keys.txt\" \"tab\there\" a\\\"b \"say \\\"hi\\\"\" \"\""},
+      // ベルモコ in UTF-8, a character CP932 lacks (U+1F600), a byte that is not UTF-8.
+      {{"\xE3\x83\x99\xE3\x83\xAB\xE3\x83\xA2\xE3\x82\xB3", "x\xF0\x9F\x98\x80y", "\xFF"},
+       "ベルモコ x?y ?"},
+      // 254 bytes and a two-byte character: cut before it, not through it.
+      {{std::string(254, 'a') + "\xE3\x83\x99"}, std::string(254, 'a')},
+      {{std::string(253, 'a') + "\xE3\x83\x99"}, std::string(253, 'a') + "ベ"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "belmoko");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    SetCommandLineFromArgs(static_cast<int>(args.size()), argv.data());
+    EXPECT_EQ(std::string(GetCommandLine()), c.line);
+  }
+}
+
 TEST_F(ShellTest, SecondCopyIsRefusedAndTheFirstIsAskedToComeForward) {
   std::string title = "ko-test-" + std::to_string(::getpid());
   ASSERT_EQ(LockInstance(title.c_str()), 1);
@@ -182,8 +212,13 @@ TEST_F(ShellTest, SecondCopyIsRefusedAndTheFirstIsAskedToComeForward) {
   Shutdown();
   EXPECT_EQ(instanceMutex, 0);
   EXPECT_EQ(LockInstance(title.c_str()), 0);
-  std::string path = std::string(getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "/tmp") +
-                     "/" + title + ":KoMutex";
+  // In a shared folder the name carries the user id.
+  const char* run = getenv("XDG_RUNTIME_DIR");
+  const char* tmp = getenv("TMPDIR");
+  std::string path = run && run[0] == '/'
+                         ? std::string(run) + "/" + title + ":KoMutex"
+                         : std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/" + title +
+                               ":KoMutex." + std::to_string(::getuid());
   EXPECT_EQ(access(path.c_str(), F_OK), 0) << path;
   unlink(path.c_str());
 }

@@ -176,7 +176,9 @@ class XvfbWindow : public ::testing::Test {
     return "";
   }
   Child startGame(const std::string& errName) {
-    children.push_back(Child::start({exe}, env, dir, dir + "/" + errName));
+    std::vector<std::string> argv = {exe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    children.push_back(Child::start(argv, env, dir, dir + "/" + errName));
     return children.back();
   }
   // Starts the program and checks the window it opens. A start whose first connection to the
@@ -237,6 +239,7 @@ class XvfbWindow : public ::testing::Test {
   pid_t xvfb = -1;
   std::string dir, display, exe;
   std::vector<std::string> env;
+  std::vector<std::string> args;  // the program's switches
   std::vector<Child> children;
 };
 
@@ -280,6 +283,51 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
   pressEscape(first, id);
   expectCleanEnd(first, "first.err");
   children.clear();
+}
+
+// A person plays in the real window (keys sent to it while it runs) with --record; the
+// recording, replayed headless with its seed and frame count, gives the same state.
+TEST_F(XvfbWindow, RecordingReplaysToTheSameState) {
+  args = {"--frames", "5000", "--record", "rec.keys", "--state", "played.json"};
+  Child game;
+  std::string id = startWithWindow(&game, "game.err");
+  ASSERT_FALSE(id.empty());
+  // Walk right, swing, call, walk down with a swing in the middle; the pauses let frames run.
+  const struct {
+    const char* action;
+    const char* key;
+  } steps[] = {{"keydown", "Right"}, {"keyup", "Right"}, {"key", "c"},      {"key", "v"},
+               {"keydown", "Down"},  {"key", "c"},      {"keyup", "Down"}, {"keydown", "Left"},
+               {"keydown", "Up"},    {"keyup", "Left"}, {"keyup", "Up"}};
+  for (const auto& step : steps) {
+    run(std::string("xdotool ") + step.action + " --window " + id + " " + step.key);
+    usleep(250000);
+  }
+  pressEscape(game, id);
+  expectCleanEnd(game, "game.err");
+  children.clear();
+  std::string rec = readFile(dir + "/rec.keys");
+  ASSERT_EQ(rec.rfind("# seed ", 0), 0u) << rec;
+  unsigned long seed = std::strtoul(rec.c_str() + 7, nullptr, 10);
+  size_t last = rec.rfind("\n# ");
+  ASSERT_NE(last, std::string::npos) << rec;
+  long frames = std::strtol(rec.c_str() + last + 3, nullptr, 10);
+  ASSERT_GT(frames, 0) << rec;
+  // Fourteen events were sent; a loaded machine may lose the odd synthetic key, but most of
+  // them must be there for the replay to prove anything.
+  int events = 0;
+  for (const char* name : {" Right ", " Down ", " Left ", " Up ", " C ", " V "}) events += countOf(rec, name);
+  EXPECT_GE(events, 10) << rec;
+  EXPECT_NE(rec.find("# not seen by a frame: " + std::to_string(frames + 1) + " Escape down\n"),
+            std::string::npos)
+      << rec;
+  std::string replay = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy '" + exe +
+                       "' --headless --no-wait --seed " + std::to_string(seed) + " --frames " +
+                       std::to_string(frames) + " --keys rec.keys --state replayed.json 2>replay.err";
+  ASSERT_EQ(std::system(replay.c_str()), 0) << readFile(dir + "/replay.err");
+  std::string played = readFile(dir + "/played.json");
+  EXPECT_FALSE(played.empty());
+  EXPECT_EQ(readFile(dir + "/replayed.json"), played) << rec;
 }
 
 }  // namespace

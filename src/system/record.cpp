@@ -1,0 +1,138 @@
+// The key recorder. Events are held until the next game frame starts, so each line carries
+// the frame before which the game saw it, exactly where --keys would deliver it; events no
+// frame saw (the Escape that ends the run) are kept as a comment after the frame count.
+#include "system/record.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/messages.h"
+#include "system/options.h"
+#include "system/winproc.h"
+
+namespace koSystem {
+
+static FILE* file = nullptr;
+static std::string filePath;
+static std::string waiting;      // "KEY down|up" entries, one per line, for the next frame
+static int32_t framesSeen = 0;   // the last frame number written
+static int writeError = 0;       // errno of the first failed write, 0 while all went well
+static uint8_t keyDown[256];
+
+// A word for a shell command: left bare when it holds only safe characters, else in single
+// quotes, so that the replay command can be pasted as it is; control bytes (a line end would
+// break the comment line) are written $'\xNN'.
+static std::string shellWord(const char* text) {
+  std::string s = text ? text : "";
+  bool bare = !s.empty(), control = false;
+  for (unsigned char c : s) {
+    if (!(std::isalnum(c) || std::strchr("_@%+=:,./-", c))) bare = false;
+    if (c < 0x20 || c == 0x7F) control = true;
+  }
+  if (bare) return s;
+  if (control) {
+    std::string q = "$'";
+    for (unsigned char c : s) {
+      char hex[8];
+      if (c < 0x20 || c == 0x7F || c == '\'' || c == '\\') {
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        q += hex;
+      } else {
+        q += static_cast<char>(c);
+      }
+    }
+    return q + "'";
+  }
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+static void put(const std::string& text) {
+  if (!file || writeError) return;
+  if (std::fputs(text.c_str(), file) < 0 || std::fflush(file) != 0) writeError = errno ? errno : EIO;
+}
+
+int32_t StartRecording(const char* path, const char* program, uint32_t seed) {
+  StopRecording();
+  filePath = path ? path : "";
+  waiting.clear();
+  framesSeen = 0;
+  writeError = 0;
+  std::memset(keyDown, 0, sizeof keyDown);
+  file = std::fopen(filePath.c_str(), "w");
+  if (!file) {
+    std::fprintf(stderr, "--record: cannot write %s: %s\n", filePath.c_str(), std::strerror(errno));
+    return 0;
+  }
+  std::string extra = ExtraSwitchesGiven();
+  std::string head = "# seed " + std::to_string(seed) + "; replay with: " + shellWord(program) +
+                     " --headless --no-wait --seed " + std::to_string(seed) +
+                     (extra.empty() ? "" : " " + extra) + " --keys " + shellWord(path) +
+                     " --frames N (N from the last line)\n";
+  put(head);
+  if (writeError) {
+    std::fprintf(stderr, "--record: cannot write %s: %s\n", filePath.c_str(), std::strerror(writeError));
+    std::fclose(file);
+    file = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+void RecordKeyMessage(uint32_t message, int32_t vk) {
+  if (!file) return;
+  bool down = message == plat::WM_KEYDOWN || message == plat::WM_SYSKEYDOWN;
+  bool up = message == plat::WM_KEYUP || message == plat::WM_SYSKEYUP;
+  if ((!down && !up) || vk <= 0 || vk > 255) return;
+  const char* name = KeyScriptName(vk);
+  if (!name) return;
+  // A held key repeats its down message; only the push is an event.
+  if (down && keyDown[vk]) return;
+  keyDown[vk] = down ? 1 : 0;
+  waiting += std::string(name) + (down ? " down\n" : " up\n");
+}
+
+// The waiting events as lines of frame `frame`, each after `prefix`.
+static std::string waitingLines(int32_t frame, const char* prefix) {
+  std::string out;
+  size_t at = 0;
+  while (at < waiting.size()) {
+    size_t end = waiting.find('\n', at);
+    out += prefix + std::to_string(frame) + " " + waiting.substr(at, end - at + 1);
+    at = end + 1;
+  }
+  waiting.clear();
+  return out;
+}
+
+void RecordFrameStart(int32_t frame) {
+  if (!file) return;
+  framesSeen = frame;
+  if (!waiting.empty()) put(waitingLines(frame, ""));
+}
+
+int32_t StopRecording() {
+  if (!file) return 1;
+  std::string tail;
+  if (!waiting.empty()) tail = waitingLines(framesSeen + 1, "# not seen by a frame: ");
+  tail += "# " + std::to_string(framesSeen) + " frames\n";
+  put(tail);
+  if (std::fclose(file) != 0 && !writeError) writeError = errno ? errno : EIO;
+  file = nullptr;
+  if (writeError) {
+    std::fprintf(stderr, "--record: cannot write %s: %s\n", filePath.c_str(), std::strerror(writeError));
+    return 0;
+  }
+  return 1;
+}
+
+intptr_t RecordingWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  RecordKeyMessage(message, static_cast<int32_t>(wParam));
+  return WindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace koSystem

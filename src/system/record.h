@@ -1,0 +1,23 @@
+// --record: the key events a run's frames saw, written as a key script while the run goes,
+// so that --keys with the same seed and frame count plays the run again.
+#pragma once
+#include <cstdint>
+
+namespace koSystem {
+
+// Creates the file and writes its first line (the seed and the replay command); 0 with a
+// message when it cannot be written.
+int32_t StartRecording(const char* path, const char* program, uint32_t seed);
+// Called as a key message reaches the window procedure: a push or release of a script key
+// waits for the frame that sees it.
+void RecordKeyMessage(uint32_t message, int32_t vk);
+// Called just before game frame number `frame` runs: writes the waiting events with that
+// frame and flushes them to the file.
+void RecordFrameStart(int32_t frame);
+// Writes the last line (the frames run) and closes the file; later calls do nothing. 0 with
+// a message when the file could not be written whole.
+int32_t StopRecording();
+// The window procedure a recording run installs: records, then koSystem::WindowProc.
+intptr_t RecordingWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+}  // namespace koSystem
