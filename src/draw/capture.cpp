@@ -61,7 +61,8 @@ static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, i
       row.assign(rowSize, 0);
     } catch (const std::bad_alloc&) {
       plat::Unlock(backBuffer);
-      return 0;  // no memory for a row: nothing is written
+      errno = ENOMEM;  // no memory for a row: nothing is written
+      return 1;
     }
     std::FILE* f = libraryPath ? plat::OpenFile(path, "wb") : std::fopen(path, "wb");
     if (f) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <deque>
 
 #include "platform/codepage.h"
@@ -61,19 +62,22 @@ static int showBox(const char* text, const char* caption, Uint32 flags, bool que
   return pressed == 1 ? 1 : 0;
 }
 
-static void show(int32_t kind, const char* text, const char* caption) {
+static void show(int32_t kind, const char* text, const char* caption) try {
   if (sinkOn) {
     notices.push_back({kind, caption ? caption : "", text ? text : ""});
     return;
   }
   if (displayAvailable() && showBox(text, caption, SDL_MESSAGEBOX_WARNING, false) >= 0) return;
   toStandardError(caption, text);
+} catch (const std::bad_alloc&) {
+  // Often the very failure being reported: its bytes still reach standard error, unconverted.
+  std::fprintf(stderr, "[%s] %s\n", caption ? caption : "", text ? text : "");
 }
 
 void ShowNotice(const char* text, const char* caption) { show(kNoticeMessage, text, caption); }
 void ShowErrorNotice(const char* text, const char* caption) { show(kNoticeError, text, caption); }
 
-int32_t AskNotice(const char* text, const char* caption) {
+int32_t AskNotice(const char* text, const char* caption) try {
   if (sinkOn) {
     notices.push_back({kNoticeQuestion, caption ? caption : "", text ? text : ""});
     if (answers.empty()) return 0;
@@ -87,6 +91,10 @@ int32_t AskNotice(const char* text, const char* caption) {
   }
   toStandardError(caption, text);
   std::fprintf(stderr, "(no one to answer: No)\n");
+  return 0;
+} catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "[%s] %s\n(no memory to ask: No)\n", caption ? caption : "",
+               text ? text : "");
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "platform/codepage.h"
@@ -37,9 +38,24 @@ static long lastSeparator(const char* text, size_t end) {
 }
 
 const char* GetExeFolder(int32_t useSaveFolder) {
-  static bool warned = false;
-  std::string folder;
-  if (!plat::ExeFolderCp932(&folder)) {
+  // The executable does not move: its folder is found once, so later calls (every load asks)
+  // need no memory.
+  static char plainFolder[256] = {};
+  static int32_t found = -1;  // -1 not yet asked, 0 no CP932 form, 1 in plainFolder
+  if (found < 0) {
+    std::string folder;
+    bool ok = false;
+    try {
+      ok = plat::ExeFolderCp932(&folder);
+    } catch (const std::bad_alloc&) {
+      exeFolder[0] = '\0';
+      return exeFolder;  // asked again next time
+    }
+    found = ok ? 1 : 0;
+    if (ok) copyText(plainFolder, sizeof plainFolder, folder.c_str());
+  }
+  if (found == 0) {
+    static bool warned = false;
     if (!warned) {
       std::fprintf(stderr, "koSystem::GetExeFolder: the executable's folder has no CP932 form "
                            "within 255 bytes\n");
@@ -48,14 +64,16 @@ const char* GetExeFolder(int32_t useSaveFolder) {
     exeFolder[0] = '\0';
     return exeFolder;
   }
-  copyText(exeFolder, sizeof exeFolder, folder.c_str());
+  copyText(exeFolder, sizeof exeFolder, plainFolder);
   if (useSaveFolder != 1 || saveFolder[0] == '\0') return exeFolder;
   // The folder's own name: from the separator before the final one.
   size_t len = std::strlen(exeFolder);
   long last = lastSeparator(exeFolder, len);
   long before = last > 0 ? lastSeparator(exeFolder, static_cast<size_t>(last)) : -1;
   copyText(saveFolderLeaf, sizeof saveFolderLeaf, exeFolder + before + 1);
-  copyText(exeFolder, sizeof exeFolder, (std::string(saveFolder) + "\\" + saveFolderLeaf).c_str());
+  char joined[sizeof exeFolder * 2];
+  std::snprintf(joined, sizeof joined, "%s\\%s", saveFolder, saveFolderLeaf);
+  copyText(exeFolder, sizeof exeFolder, joined);
   return exeFolder;
 }
 

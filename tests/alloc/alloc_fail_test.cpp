@@ -188,7 +188,11 @@ TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
     int32_t built = koDraw::Convert("starved.pak", "BMP", 0);
     failAbove = 0;
     bool told = n.size() == 1 && n[0].text.rfind("koDraw::Convert : ", 0) == 0;
-    _exit(starved == 0 && boxed && fed > 0 && built == 0 && told ? 0 : 7);
+    // With no memory at all, not even for the box's own text, the load still only fails.
+    failEvery = 1;
+    int32_t none = koDraw::LoadObject("BMP\\princess.bmp", 2);
+    failEvery = 0;
+    _exit(starved == 0 && boxed && fed > 0 && built == 0 && told && none == 0 ? 0 : 7);
   }
   int status = -1;
   waitpid(pid, &status, 0);
