@@ -776,6 +776,12 @@ void ResetState() {
   koDraw::SelectPack((scratch + "\\IMG.PAK").c_str());
   koDraw::rollPhase = 0;
   koDraw::textRectCount = 0;
+  koDraw::tunnelWidth = koDraw::tunnelHeight = 0;
+  koDraw::scrollPanelHeight = 0;
+  koDraw::scrollPosition = koDraw::scrollTileOffsetX = koDraw::scrollTileOffsetY = 0;
+  koDraw::wavePhase = koDraw::scrollPhase = koDraw::scrollRow = koDraw::bandPhase = koDraw::bandRow = 0;
+  koDraw::tileOffsetX = koDraw::tileOffsetY = 0;
+  koDraw::waveSign = 1;
   koDraw::SetDepth(16, 0, 0);
   koSystem::saveFolder[0] = 0;
   koSystem::ResetSystemState();

@@ -8,6 +8,7 @@
 
 #include "draw/fx_filter.h"
 #include "draw/fx_geometry.h"
+#include "draw/fx_tunnel.h"
 #include "draw/layout.h"
 #include "draw/layout_smooth.h"
 #include "draw/present.h"
@@ -134,6 +135,21 @@ TEST_F(TextSurface, ReleasingItClosesTheContext) {
     koDraw::EndBufferText();
     koDraw::Release();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tunnel whose centre lies at the ends of the int range is still built: its distances are
+// far, not wrapped.
+TEST(FarTunnel, CentresAtTheEndsOfTheRange) {
+  for (int32_t c : {INT_MIN, INT_MAX}) {
+    koDraw::BuildTunnel(64, 64, 8, 6, c, c, 8, 0, 0, 0);
+    EXPECT_EQ(koDraw::tunnelWidth, 8);
+    EXPECT_EQ(koDraw::tunnelHeight, 6);
+  }
+  koDraw::tunnelWidth = koDraw::tunnelHeight = 0;
 }
 
 }  // namespace
