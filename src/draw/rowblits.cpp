@@ -34,7 +34,9 @@ static int32_t held32(int64_t v) {
 static int32_t waveOffset(int32_t amplitude, int32_t row, int32_t period, float phase) {
   int64_t k = period == 0 ? row : (period == -1 ? -int64_t(row) : row / period);
   double angle = static_cast<double>(k + trunc32(phase)) * 2.0 * 3.141592653589793 / 360.0;
-  return static_cast<int32_t>(amplitude * std::cos(angle));
+  // The lowest amplitude turned over reaches 2^31, one past the int range: held to it.
+  const double offset = amplitude * std::cos(angle);
+  return offset < 2147483647.0 ? static_cast<int32_t>(offset) : INT32_MAX;
 }
 
 // The phases are shared by every caller: a step that gives no finite value is not taken.

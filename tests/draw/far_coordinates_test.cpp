@@ -62,6 +62,10 @@ TEST_F(FarCoordinates, OffScreenCallsLeaveTheBackBuffer) {
          koDraw::waveSign = -1;
          koDraw::DrawWave(0, 0, INT_MIN, 0, 0, o, 0, 0, 8, 2, 1);
        }},
+      {"DrawWave turning the lowest amplitude over", [o] {
+         koDraw::wavePhase = 0;
+         koDraw::DrawWave(0, 0, INT_MIN, 0, 0, o, 0, 180, 8, 181, 0);
+       }},
       {"DrawTiled source across the range", [o] { koDraw::DrawTiled(0, 0, o, INT_MIN, 0, INT_MAX, 8); }},
       {"DrawWaveTiled source across the range",
        [o] { koDraw::DrawWaveTiled(0, 4, 0, 0, 0, 0, o, INT_MIN, 0, INT_MAX, 8); }},
