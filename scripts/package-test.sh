@@ -55,8 +55,9 @@ no_error_box() {
     exit 1
   fi
 }
-XDG_DATA_HOME="$work/data" /usr/games/belmoko --headless --frames 60 --state "$work/state.json" \
-  --capture "$work/game.bmp" 2>"$work/game.err" || { cat "$work/game.err" >&2; exit 1; }
+# Relative paths: the launcher makes them the caller's, though the game runs in its own folder.
+XDG_DATA_HOME="$work/data" /usr/games/belmoko --headless --frames 60 --state state.json \
+  --capture game.bmp 2>"$work/game.err" || { cat "$work/game.err" >&2; exit 1; }
 no_error_box "$work/game.err"
 grep -q '"frame": 60' "$work/state.json" || fail "the state file does not show 60 frames"
 [ -s "$work/game.bmp" ] || fail "no capture written"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "draw/blit.h"
+#include "draw/objects.h"
 #include "draw/present.h"
 #include "draw/screen.h"
 #include "platform/present.h"
@@ -147,7 +148,9 @@ TEST(XvfbWindow, ChildDrawsTheScene) {
   const std::string dir = dirEnv, stages = std::getenv("KO_XVFB_STAGES");
   plat::SetWindowProc(recordMoves);
   // With SDL's video already up the renderer check runs on the real window instead.
-  if (stages == "in-process") ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  if (stages == "in-process") {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+  }
   ASSERT_NE(plat::CreateMainWindow("xvfb scene", 800, 600, 0), nullptr);
   plat::ShowMainWindow(1);
   ASSERT_EQ(koDraw::Screen(800, 600, 1), 1);
@@ -166,6 +169,23 @@ TEST(XvfbWindow, ChildDrawsTheScene) {
     koDraw::CloseTransition();
     for (int i = 0; i < 5; i++) koDraw::Present();
     ShowStage(dir, "transition");
+    for (int i = 0; i < 5; i++) koDraw::Present();
+    DrawScene();
+
+    // Half of the tile wipe over the scene: strip frame k is yellow on its left
+    // (k + 1) * 64 / 10 columns and black (the key) beyond, so after frames 0 to 4 every
+    // 64 x 48 cell of the 640 x 480 the wipe covers is yellow on its left half.
+    koDraw::FillBlack(0, 0, 640, 48);
+    for (int k = 0; k < 10; k++) koDraw::FillColor(64 * k, 0, 64 * k + (k + 1) * 64 / 10, 48, 0xFFE0);
+    koDraw::SetKeyColor(0);
+    koDraw::wipeImage = koDraw::CreateObject(640, 48, 2);
+    ASSERT_NE(koDraw::wipeImage, 0);
+    koDraw::GrabScreen(koDraw::wipeImage, 0, 0, 640, 48);
+    DrawScene();
+    koDraw::transitionType = 0;
+    koDraw::CloseTransition();
+    for (int i = 0; i < 5; i++) koDraw::Present();
+    ShowStage(dir, "wipe");
     for (int i = 0; i < 5; i++) koDraw::Present();
     DrawScene();
 
@@ -326,7 +346,7 @@ TEST(XvfbWindow, BothPathsShowTheSameScene) {
   EXPECT_NE(chosen.At("plain surface"), nullptr);
   EXPECT_NE(inProcess.At("plain surface"), nullptr);
 
-  const char* stages[] = {"transition", "resized", "fullscreen", "back"};
+  const char* stages[] = {"transition", "wipe", "resized", "fullscreen", "back"};
   const Xwd* s = surface.At("plain surface");
   const Xwd* r = renderer.At("plain renderer");
   ASSERT_NE(s, nullptr);
@@ -343,6 +363,19 @@ TEST(XvfbWindow, BothPathsShowTheSameScene) {
     const Xwd& t = *run->At("transition");
     EXPECT_TRUE(ColourAt(t, 100 + 100, 80 + 100, 255, 0, 0)) << p << "transition: the new picture's left half";
     EXPECT_TRUE(ColourAt(t, 100 + 700, 80 + 100, 255, 0, 255)) << p << "transition: the old picture's right half";
+    const Xwd& w = *run->At("wipe");
+    for (int c = 0; c < 10; c++) {
+      for (int r = 0; r < 10; r++) {
+        const int x = 100 + 64 * c, y = 80 + 48 * r + 24;
+        EXPECT_TRUE(ColourAt(w, x + 16, y, 255, 255, 0)) << p << "wipe: cell " << c << "," << r << " left";
+        const Quadrant& q = kQuadrants[(64 * c + 48 >= 400) + 2 * (48 * r + 24 >= 300)];
+        EXPECT_TRUE(ColourAt(w, x + 48, y, q.r, q.g, q.b)) << p << "wipe: cell " << c << "," << r << " right";
+      }
+    }
+    // Beyond 640 x 480 the wipe leaves the scene as it was.
+    EXPECT_TRUE(ColourAt(w, 100 + 700, 80 + 100, 0, 255, 0)) << p << "wipe: right of the cells";
+    EXPECT_TRUE(ColourAt(w, 100 + 100, 80 + 540, 0, 0, 255)) << p << "wipe: below the cells";
+    EXPECT_TRUE(ColourAt(w, 100 + 790, 80 + 590, 255, 255, 255)) << p << "wipe: bottom-right";
     const Xwd& z = *run->At("resized");
     // 1700 x 1300: twice the frame, centred, black bars of 50 pixels all round.
     ExpectScene(z, 50, 50, 2, p + "resized");
@@ -353,7 +386,7 @@ TEST(XvfbWindow, BothPathsShowTheSameScene) {
     ExpectScene(*run->At("back"), 100, 80, 1, p + "back");
   }
   // The two paths leave the same screen, stage by stage.
-  for (const char* stage : {"plain", "transition", "resized", "fullscreen", "back"}) {
+  for (const char* stage : {"plain", "transition", "wipe", "resized", "fullscreen", "back"}) {
     std::string sName = stage, rName = stage;
     if (sName == "plain") sName += " surface", rName += " renderer";
     const Xwd& a = *surface.At(sName);

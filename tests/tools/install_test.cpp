@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "run_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +117,75 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   } else {
     fs::remove_all(work);
   }
+}
+
+// The launcher runs the game in the per-user folder, so it hands the game the caller's meaning
+// of every relative path a switch names. A stand-in game shows exactly what it is given.
+TEST(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
+  const fs::path work = fs::temp_directory_path() / ("kolaunch" + std::to_string(getpid()));
+  fs::remove_all(work);
+  const fs::path prefix = work / "prefix", fake = work / "fake", caller = work / "caller dir";
+  ASSERT_EQ(RunTool("cmake --install " + std::string(KO_BUILD_DIR) + " --component game --prefix " +
+                    prefix.string()).status,
+            0);
+  for (const char* d : {"bin", "lib/belmoko", "share/belmoko"}) fs::create_directories(fake / d);
+  fs::create_directories(caller);
+  fs::copy_file(prefix / "bin/belmoko", fake / "bin/belmoko");
+  std::ofstream(fake / "share/belmoko/map_data.txt") << "0\n";
+  std::ofstream(fake / "lib/belmoko/belmoko") << "#!/bin/sh\npwd\nfor a; do printf '[%s]\\n' \"$a\"; done\n";
+  fs::permissions(fake / "lib/belmoko/belmoko", fs::perms::owner_all);
+  const std::string data = (work / "data").string(), c = caller.string();
+  auto launch = [&](const fs::path& launcher, const std::string& args) {
+    return RunTool("cd '" + c + "' && XDG_DATA_HOME='" + data + "' '" + launcher.string() + "' " + args);
+  };
+
+  struct Case {
+    const char* args;  // as typed at the shell
+    std::vector<std::string> given;
+  };
+  const Case cases[] = {
+      {"--keys k.keys --capture 'shots/a b.bmp' --state ../s.json --record ./r.keys",
+       {"--keys", c + "/k.keys", "--capture", c + "/shots/a b.bmp", "--state", c + "/../s.json",
+        "--record", c + "/./r.keys"}},
+      // Absolute and empty values, other switches and plain arguments stay as they are.
+      {"--headless x.keys --keys /abs/k --state '' --frames 3 %U --capture",
+       {"--headless", "x.keys", "--keys", "/abs/k", "--state", "", "--frames", "3", "%U", "--capture"}},
+      // The word after a switch with a value is that value, even when it looks like a switch;
+      // the game stops reading at --help.
+      {"--seed --keys k --keys --state --help --state s",
+       {"--seed", "--keys", "k", "--keys", c + "/--state", "--help", "--state", "s"}},
+  };
+  for (const Case& t : cases) {
+    std::string want = data + "/belmoko\n";
+    for (const std::string& a : t.given) want += "[" + a + "]\n";
+    ToolRun r = launch(fake / "bin/belmoko", t.args);
+    EXPECT_EQ(r.status, 0) << t.args;
+    EXPECT_EQ(r.out, want) << t.args;
+  }
+
+  // The real game: the files it reads and writes are the caller's, and the recording's replay
+  // command names the launcher as it was called, with the recording's absolute path.
+  std::ofstream(caller / "walk.keys") << "1 Right down\n30 Right up\n";
+  ToolRun r = launch(prefix / "bin/belmoko",
+                     "--headless --no-wait --seed 1 --frames 40 --keys walk.keys --state s.json "
+                     "--capture c.bmp --record r.keys");
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::ifstream state(caller / "s.json");
+  std::string stateText((std::istreambuf_iterator<char>(state)), {});
+  EXPECT_NE(stateText.find("\"frame\": 40"), std::string::npos) << stateText;
+  EXPECT_NE(stateText.find("\"facing\": 1"), std::string::npos) << "the script was played: " << stateText;
+  ASSERT_TRUE(fs::exists(caller / "c.bmp"));
+  EXPECT_GT(fs::file_size(caller / "c.bmp"), 800u * 600u * 3u);
+  std::ifstream rec(caller / "r.keys");
+  std::string head;
+  std::getline(rec, head);
+  EXPECT_EQ(head, "# seed 1; replay with: " + (prefix / "bin/belmoko").string() +
+                      " --headless --no-wait --seed 1 --keys '" + c +
+                      "/r.keys' --frames N (N from the last line)");
+  std::vector<std::string> inData;
+  for (auto& e : fs::directory_iterator(work / "data" / "belmoko")) inData.push_back(e.path().filename());
+  EXPECT_EQ(inData, std::vector<std::string>{"map_data.txt"});
+  if (!HasFailure()) fs::remove_all(work);
 }
 
 }  // namespace
