@@ -1,14 +1,16 @@
 # libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name> (configure with CC=clang CXX=clang++).
 if(KO_BUILD_FUZZ)
   # The library itself carries the coverage the fuzzer steers by.
-  target_compile_options(ko PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
-  target_compile_options(belmoko_game PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  # Undefined behaviour stops the run like a crash does, so every finding is one.
+  set(KO_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  target_compile_options(ko PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
+  target_compile_options(belmoko_game PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
   target_link_options(ko INTERFACE -fsanitize=address,undefined)
   file(GLOB fuzz_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
   foreach(src ${fuzz_sources})
     get_filename_component(name ${src} NAME_WE)
     add_executable(fuzz_${name} ${src})
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer ${KO_FUZZ_FLAGS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(fuzz_${name} PRIVATE belmoko_game ko)
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

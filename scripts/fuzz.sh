@@ -11,5 +11,6 @@ for f in build/fuzz/fuzz/fuzz_*; do
   name=$(basename "$f")
   mkdir -p "build/fuzz/corpus/$name"
   echo "== $name"
-  "$f" -max_total_time="$secs" "build/fuzz/corpus/$name"
+  # New finds go to the first folder; the committed corpus seeds the run.
+  "$f" -max_total_time="$secs" "build/fuzz/corpus/$name" "fuzz/corpus/${name#fuzz_}"
 done

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
 #   scripts/test.sh             the normal build
-#   scripts/test.sh --sanitize  the same suites under AddressSanitizer and UBSan
+#   scripts/test.sh --sanitize  the same suites under AddressSanitizer and UBSan, with leak
+#                               detection, then the fuzz corpora replayed
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 dir=build/test; extra=()
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/sanitize; extra=(-DKO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 jobs=$(nproc)
@@ -17,3 +19,5 @@ cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 # Then each program in one process, whole and shuffled: no test may lean on another's state.
 bash scripts/test_orders.sh "$dir"
+# The sanitizer pass also replays every fuzz target's committed corpus.
+if [ "${1:-}" = "--sanitize" ]; then bash scripts/fuzz_replay.sh; fi

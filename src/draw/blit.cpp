@@ -2,6 +2,7 @@
 // into image objects. The platform copies the pixels; this file keeps the library's rules.
 #include "draw/blit.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "draw/objects.h"
@@ -100,11 +101,16 @@ int32_t FillBlack(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   return fill(backBuffer, left, top, right, bottom, 0);
 }
 
+// edge + step held to the int range: a rectangle at the ends of the range stays one there.
+static int32_t sum32(int32_t edge, int32_t step) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t(edge) + step, INT32_MIN, INT32_MAX));
+}
+
 int32_t FrameBlack(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  fill(backBuffer, left, top, right, top + 1, 0);
-  fill(backBuffer, left, bottom - 1, right, bottom, 0);
-  fill(backBuffer, left, top, left + 1, bottom, 0);
-  return fill(backBuffer, right - 1, top, right, bottom, 0);
+  fill(backBuffer, left, top, right, sum32(top, 1), 0);
+  fill(backBuffer, left, sum32(bottom, -1), right, bottom, 0);
+  fill(backBuffer, left, top, sum32(left, 1), bottom, 0);
+  return fill(backBuffer, sum32(right, -1), top, right, bottom, 0);
 }
 
 int32_t ClearWhite() {
@@ -156,7 +162,7 @@ static void stretch(int32_t x, int32_t y, int32_t object, int32_t l, int32_t t, 
   plat::Surface* src = ObjectSurface(object);
   if (!src || !backBuffer) return;
   if (stretchSupported) {
-    if (plat::BltStretch(backBuffer, plat::Rect{x, y, x + w, y + h}, src, plat::Rect{l, t, r, b},
+    if (plat::BltStretch(backBuffer, plat::Rect{x, y, sum32(x, w), sum32(y, h)}, src, plat::Rect{l, t, r, b},
                          keyed) == plat::DDERR_SURFACELOST) {
       RestoreSurfaces();
     }

@@ -107,10 +107,12 @@ int32_t Zoom(int32_t factor, int32_t x, int32_t y, int32_t w, int32_t h, int32_t
   }
   bufPitch /= 2;
   const int32_t fill = mode == 0 ? factor : factor / 2;  // corner part: 1 x 1 or 2 x 2
-  for (int64_t j = 0; j < h; ++j) {
-    if (y + j < 0 || y + j >= l.height) continue;
-    for (int64_t i = 0; i < w; ++i) {
-      if (x + i < 0 || x + i >= l.width) continue;
+  // Only the columns and rows inside the back buffer are read, so the loops start and end
+  // there: a huge size costs no more than the screen.
+  const int64_t j0 = std::max<int64_t>(0, -int64_t(y)), j1 = std::min<int64_t>(h, int64_t(l.height) - y);
+  const int64_t i0 = std::max<int64_t>(0, -int64_t(x)), i1 = std::min<int64_t>(w, int64_t(l.width) - x);
+  for (int64_t j = j0; j < j1; ++j) {
+    for (int64_t i = i0; i < i1; ++i) {
       const uint16_t p = l.at(x + i, y + j);
       for (int64_t by = factor * j; by < factor * j + fill && by < bufSurface->height; ++by)
         for (int64_t bx = factor * i; bx < factor * i + fill && bx < bufSurface->width; ++bx)
@@ -119,7 +121,11 @@ int32_t Zoom(int32_t factor, int32_t x, int32_t y, int32_t w, int32_t h, int32_t
   }
   UnlockObject(kBufferObject);
   UnlockBackBuffer();
-  DrawSolid(x, y, kBufferObject, 0, 0, factor * w, factor * h);
+  // The Buffer object bounds the copy; a larger product only needs to stay a number.
+  auto product = [&](int32_t n) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(factor) * n, INT32_MIN, INT32_MAX));
+  };
+  DrawSolid(x, y, kBufferObject, 0, 0, product(w), product(h));
   return 1;
 }
 

@@ -75,6 +75,10 @@ struct Rotation {
 // Clipping of the rotations: false when nothing is to be locked.
 bool ClipRotation(int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_t angle, int32_t left,
                   int32_t top, int32_t right, int32_t bottom, Rotation* r) {
+  // Sizes beyond 2^30 are refused: the rule's later sums of them would leave 32 bits.
+  const int64_t sizes[4] = {int64_t(dR) - dL, int64_t(dB) - dT, int64_t(right) - left, int64_t(bottom) - top};
+  for (int64_t v : sizes)
+    if (v > (1 << 30) || v < -(1 << 30)) return false;
   r->dL = dL, r->dT = dT, r->dw = dR - dL, r->dh = dB - dT;
   r->sw = right - left, r->sh = bottom - top;
   r->x0 = dL < clipRect.left ? static_cast<int64_t>(clipRect.left) - dL : 0;
@@ -281,7 +285,7 @@ int32_t Rotate(Kind kind, int32_t dL, int32_t dT, int32_t dR, int32_t dB, int32_
 
 int32_t FlipBlit(int32_t x, int32_t y, int32_t mode, int32_t object, int32_t left, int32_t top,
                  int32_t right, int32_t bottom) {
-  const int32_t w0 = right - left, h0 = bottom - top;
+  const int64_t w0 = int64_t(right) - left, h0 = int64_t(bottom) - top;
   const int32_t x00 = x, y00 = y, l0 = left, t0 = top;
   return RunSpan(x, y, object, left, top, right, bottom, [&](const Span& sp) {
     if (mode < 0 || mode > 3) return;
@@ -311,7 +315,7 @@ void LineBlit(int32_t x, int32_t y, int32_t n, int32_t object, int32_t left, int
            static_cast<int32_t>(r + 1));
   } else if (n < 0) {
     const int64_t gap = -static_cast<int64_t>(n);
-    for (int64_t r = top + 1 + std::rand() % gap; r < bottom; r += 1 + std::rand() % gap)
+    for (int64_t r = int64_t(top) + 1 + std::rand() % gap; r < bottom; r += 1 + std::rand() % gap)
       Draw(x, static_cast<int32_t>(y + r - top), object, left, static_cast<int32_t>(r), right,
            static_cast<int32_t>(r + 1));
   }
@@ -325,7 +329,8 @@ void JitterBlit(int32_t x, int32_t y, int32_t amplitude, int32_t object, int32_t
   }
   const int64_t span = 2 * static_cast<int64_t>(amplitude);
   for (int32_t r = top; r < bottom; ++r)
-    Draw(static_cast<int32_t>(x + std::rand() % span - amplitude), y + r - top, object, left, r,
+    Draw(static_cast<int32_t>(x + std::rand() % span - amplitude),
+         static_cast<int32_t>(std::clamp<int64_t>(int64_t(y) + r - top, INT32_MIN, INT32_MAX)), object, left, r,
          right, r + 1);
 }
 
@@ -472,8 +477,10 @@ int32_t FloorBlit(int32_t dLeft, int32_t dTop, int32_t dRight, int32_t dBottom, 
 
 int32_t SmearBlit(int32_t x, int32_t y, int32_t direction, int32_t position, int32_t object,
                   int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (direction == 0) right = screenWidth - left;
-  if (direction == 2) bottom = screenHeight - top;
+  // The smeared side reaches the screen's edge; held to the int range for a far source.
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  if (direction == 0) right = held(int64_t(screenWidth) - left);
+  if (direction == 2) bottom = held(int64_t(screenHeight) - top);
   // The smeared side may run past the source: only the reads there are checked.
   const bool keepW = direction == 0, keepH = direction == 2;
   return RunSpan(

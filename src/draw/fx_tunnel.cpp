@@ -61,7 +61,9 @@ void BuildTunnel(int32_t texWidth, int32_t texHeight, int32_t width, int32_t hei
       const int64_t ax = std::llabs(dx), ay = std::llabs(dy);
       float I;
       switch (shape) {
-        case 0: I = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy))); break;
+        // Squares summed in double: exact below 2^53, and a centre at the end of the int
+        // range cannot overflow them.
+        case 0: I = static_cast<float>(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy))); break;
         case 1: I = static_cast<float>(std::max(ax, ay)); break;
         case 2: I = static_cast<float>((ax + ay) / 2.0); break;
         case 3: I = static_cast<float>(std::min(ax, ay)); break;
@@ -81,7 +83,7 @@ void BuildTunnel(int32_t texWidth, int32_t texHeight, int32_t width, int32_t hei
       if (J < 0) J = -J;
       const double u = texWidth / (2.0 * kPi) * std::atan2(static_cast<double>(dy),
                                                            static_cast<double>(dx));
-      const double dist = std::sqrt(static_cast<double>(cx * cx + cy * cy));
+      const double dist = std::sqrt(double(cx) * double(cx) + double(cy) * double(cy));
       const double v = (dist - I) * J / I;
       uint16_t* entry = tunnelTable[i * width + j];
       entry[0] = Wrap(std::trunc(u), texWidth);

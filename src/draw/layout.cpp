@@ -78,7 +78,10 @@ static void CoverInBox(int32_t right, int32_t bottom) {
   textRects[0].bottom = std::max(textRects[0].bottom, bottom);
 }
 
+int32_t LayoutEdge(int32_t v) { return std::clamp(v, -(1 << 28), 1 << 28); }
+
 void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags) {
+  left = LayoutEdge(left), top = LayoutEdge(top), right = LayoutEdge(right), bottom = LayoutEdge(bottom);
   CloseTextContext();
   ClearObject(kFontObject);
   OpenTextContext(ObjectSurface(kFontObject), kTextOnFontObject);

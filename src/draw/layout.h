@@ -38,5 +38,8 @@ void GuardTextColors();
 int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]);
 bool IsHangingChar(const char* ch);
 bool IsLineFeed(const char* ch);
+// A box edge held within +-2^28: far past any surface, so the layout looks the same, and the
+// sums of positions and character sizes stay inside 32 bits.
+int32_t LayoutEdge(int32_t v);
 
 }  // namespace koDraw

@@ -13,18 +13,20 @@
 
 namespace koDraw {
 
-int32_t ShrinkText(int32_t dx, int32_t dy, int32_t sl, int32_t st, int32_t sr, int32_t sb) {
-  int32_t w = (sr - sl) >> 1, h = (sb - st) >> 1;
+int32_t ShrinkText(int32_t dx32, int32_t dy32, int32_t sl32, int32_t st32, int32_t sr, int32_t sb) {
+  // 64 bits: rectangles anywhere in the number range clip without wrapping.
+  int64_t w = (int64_t(sr) - sl32) >> 1, h = (int64_t(sb) - st32) >> 1;
+  int64_t dx = dx32, dy = dy32, sl = sl32, st = st32;
   if (dx + w > clipRect.right) w = clipRect.right - dx;
   if (dy + h > clipRect.bottom) h = clipRect.bottom - dy;
   if (dx < clipRect.left) {
-    int32_t n = clipRect.left - dx;
+    int64_t n = clipRect.left - dx;
     sl += 2 * n;
     w -= n;
     dx = clipRect.left;
   }
   if (dy < clipRect.top) {
-    int32_t n = clipRect.top - dy;
+    int64_t n = clipRect.top - dy;
     st += 2 * n;
     h -= n;
     dy = clipRect.top;
@@ -53,21 +55,22 @@ int32_t ShrinkText(int32_t dx, int32_t dy, int32_t sl, int32_t st, int32_t sr, i
   auto row = [](uint16_t* base, int32_t pitch, int32_t y) {
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) + static_cast<ptrdiff_t>(y) * pitch);
   };
-  for (int32_t y = 0; y < h; ++y) {
-    const int32_t oy = dy + y;
-    if (oy < 0 || oy >= outH) continue;
-    const int32_t cy = st + 2 * y;
-    for (int32_t x = 0; x < w; ++x) {
-      const int32_t ox = dx + x;
-      if (ox < 0 || ox >= outW) continue;
-      const int32_t cx = sl + 2 * x;
+  // Only output pixels inside both surfaces are visited.
+  const int64_t y0 = std::max<int64_t>(0, -dy), y1 = std::min<int64_t>(h, outH - dy);
+  const int64_t x0 = std::max<int64_t>(0, -dx), x1 = std::min<int64_t>(w, outW - dx);
+  for (int64_t y = y0; y < y1; ++y) {
+    const int32_t oy = static_cast<int32_t>(dy + y);
+    const int64_t cy = st + 2 * y;
+    for (int64_t x = x0; x < x1; ++x) {
+      const int32_t ox = static_cast<int32_t>(dx + x);
+      const int64_t cx = sl + 2 * x;
       int32_t n = 0, r = 0, g = 0, b = 0;
       for (int32_t sy = (y == 0 ? 0 : -1); sy <= 1; ++sy) {
-        const int32_t py = cy + sy;
+        const int64_t py = cy + sy;
         if (py < 0 || py >= srcH) continue;
-        const uint16_t* srow = row(src, srcPitch, py);
+        const uint16_t* srow = row(src, srcPitch, static_cast<int32_t>(py));
         for (int32_t sx = (x == 0 ? 0 : -1); sx <= 1; ++sx) {
-          const int32_t px = cx + sx;
+          const int64_t px = cx + sx;
           if (px < 0 || px >= srcW) continue;
           const uint16_t p = srow[px];
           if (!p) continue;

@@ -44,6 +44,7 @@ static void FinishPiece(int32_t x0, int32_t y, int32_t lineX, int32_t lineHeight
 
 void LayoutSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
                       int32_t flags) {
+  left = LayoutEdge(left), top = LayoutEdge(top), right = LayoutEdge(right), bottom = LayoutEdge(bottom);
   ClearObject(kFontObject);
   CloseTextContext();
   ClearObject(kFontBufferObject);

@@ -8,6 +8,7 @@
 
 #include "draw/pack.h"
 #include "draw/screen.h"
+#include "draw/text.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 #include "system/errors.h"
@@ -158,15 +159,21 @@ int32_t CreateObject(int32_t width, int32_t height, int32_t placement) {
   return slot;
 }
 
+void ReleaseObjectSurface(int32_t object) {
+  ImageObject& o = imageObjects[object];
+  if (!o.surface) return;
+  // The text context draws on a surface; it is closed before that surface goes.
+  if (textDC && textDC->surface == o.surface) CloseTextContext();
+  plat::ReleaseSurface(o.surface);
+  o.surface = nullptr;
+}
+
 int32_t SwapObject(const char* name, int32_t object, int32_t placement) {
   if (std::strlen(name) > 30) return koSystem::ErrorBox("koDraw::SwapObject", kTooLong, 0);
   // Any number is filled, in use or free; numbers outside the table have no slot.
   if (!validNumber(object)) return koSystem::ErrorBox("koDraw::SwapObject", kUnreadable, 0);
   ImageObject& o = imageObjects[object];
-  if (o.surface) {
-    plat::ReleaseSurface(o.surface);
-    o.surface = nullptr;
-  }
+  ReleaseObjectSurface(object);
   setName(o, name);
   o.fromPack = 0;
   o.placement = 2;
@@ -180,8 +187,7 @@ void ReleaseObject(int32_t object) {
   if (!validNumber(object)) return;
   ImageObject& o = imageObjects[object];
   if (!o.surface) return;
-  plat::ReleaseSurface(o.surface);
-  o.surface = nullptr;
+  ReleaseObjectSurface(object);
   o.name[0] = 0;
   o.colorKey = 0;
   o.width = o.height = 0;

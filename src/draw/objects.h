@@ -56,6 +56,8 @@ uint32_t surfaceColorValue(plat::Surface* surface, int32_t color);
 int32_t applyColorKey(plat::Surface* surface, int32_t color);
 // The key every new object gets (keyFromCorner, else keyColor), recorded in the slot.
 void ApplyNewObjectKey(int32_t object);
+// Frees the object's surface (closing the text context first when it draws there).
+void ReleaseObjectSurface(int32_t object);
 // Slot to its free state (no surface, empty name, fromPack 0, placement 2, key 0, size 0).
 void ResetSlot(int32_t object);
 

@@ -143,7 +143,7 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
   FILE* f = OpenEntry(kWhere, name, &e);
   if (!f) return 0;
   ImageObject& o = imageObjects[object];
-  if (o.surface) plat::ReleaseSurface(o.surface);
+  ReleaseObjectSurface(object);
   // Named first, so that a free slot is taken now and the temporary object goes elsewhere.
   snprintf(o.name, sizeof o.name, "%s", e.name);
   o.surface = plat::CreateSurface(e.width, e.height, PlacementCaps(placement));

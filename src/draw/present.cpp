@@ -2,6 +2,8 @@
 // which is then copied to the primary surface and shown in the window.
 #include "draw/present.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "draw/blit.h"
@@ -138,9 +140,14 @@ static void drawScrollView() {
   if (scrollTileOffsetX <= -64) scrollTileOffsetX += 64;
   if (scrollTileOffsetY <= -48) scrollTileOffsetY += 48;
 
-  const int32_t clipW = clipRect.right - clipRect.left, clipH = clipRect.bottom - clipRect.top;
-  const int32_t p = static_cast<int32_t>(scrollPosition);
-  Draw(clipRect.left, clipRect.top, scrollPanelImage, 0, p, clipW, p + clipH);
+  // 64 bits: a clip or panel height at the ends of the int range only moves the panel off
+  // its picture, and the position stays a number the blit can take.
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const int64_t clipW = int64_t(clipRect.right) - clipRect.left, clipH = int64_t(clipRect.bottom) - clipRect.top;
+  const int32_t p = scrollPosition > -2147483648.0f && scrollPosition < 2147483648.0f
+                        ? static_cast<int32_t>(scrollPosition)
+                        : (scrollPosition > 0 ? INT32_MAX : INT32_MIN);
+  Draw(clipRect.left, clipRect.top, scrollPanelImage, 0, p, held(clipW), held(p + clipH));
 
   switch (scrollViewKey) {
     case 38: scrollPosition -= dt * 100; break;
@@ -149,9 +156,8 @@ static void drawScrollView() {
     case 39: scrollPosition += dt * 300; break;
   }
   if (scrollPosition < 0) scrollPosition = 0;
-  if (scrollPosition > scrollPanelHeight - clipH) {
-    scrollPosition = static_cast<float>(scrollPanelHeight - clipH);
-  }
+  const int64_t lowest = int64_t(scrollPanelHeight) - clipH;
+  if (scrollPosition > lowest) scrollPosition = static_cast<float>(lowest);
 }
 
 // ---- present

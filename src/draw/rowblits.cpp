@@ -34,7 +34,9 @@ static int32_t held32(int64_t v) {
 static int32_t waveOffset(int32_t amplitude, int32_t row, int32_t period, float phase) {
   int64_t k = period == 0 ? row : (period == -1 ? -int64_t(row) : row / period);
   double angle = static_cast<double>(k + trunc32(phase)) * 2.0 * 3.141592653589793 / 360.0;
-  return static_cast<int32_t>(amplitude * std::cos(angle));
+  // The lowest amplitude turned over reaches 2^31, one past the int range: held to it.
+  const double offset = amplitude * std::cos(angle);
+  return offset < 2147483647.0 ? static_cast<int32_t>(offset) : INT32_MAX;
 }
 
 // The phases are shared by every caller: a step that gives no finite value is not taken.
@@ -65,17 +67,17 @@ void DrawWave(int32_t x, int32_t y, int32_t amplitude, int32_t period, float spe
   for (int32_t r = top; r < bottom; r++) {
     int32_t offset = waveOffset(amplitude, r, period, wavePhase);
     if (alternate) {
-      offset *= waveSign;
+      offset = held32(int64_t(offset) * waveSign);
       waveSign = -waveSign;
     }
-    Draw(x + offset, y + r - top, object, left, r, right, r + 1);
+    Draw(held32(int64_t(x) + offset), held32(int64_t(y) + r - top), object, left, r, right, r + 1);
   }
   advancePhase(&wavePhase, speed);
 }
 
 void DrawTiled(float speedX, float speedY, int32_t object, int32_t left, int32_t top,
                int32_t right, int32_t bottom) {
-  const int32_t w = right - left, h = bottom - top;
+  const int64_t w = int64_t(right) - left, h = int64_t(bottom) - top;
   if (w <= 0 || h <= 0) return;  // no tile to repeat
   for (int32_t i = 0; i < screenHeight / h + 2; i++) {
     for (int32_t j = 0; j < screenWidth / w + 2; j++) {
@@ -95,7 +97,7 @@ void DrawTiled(float speedX, float speedY, int32_t object, int32_t left, int32_t
 void DrawWaveScroll(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
                     float scrollSpeed, int32_t object, int32_t left, int32_t top, int32_t right,
                     int32_t bottom) {
-  const int32_t h = bottom - top;
+  const int64_t h = int64_t(bottom) - top;
   for (int32_t r = top; r < bottom; r++) {
     int32_t offset = waveOffset(amplitude, r, period, scrollPhase);
     int64_t s = int64_t(r) + trunc32(scrollRow);
@@ -104,15 +106,15 @@ void DrawWaveScroll(int32_t x, int32_t y, int32_t amplitude, int32_t period, flo
          held32(s + 1));
   }
   advancePhase(&scrollPhase, speed);
-  advanceRow(&scrollRow, scrollSpeed, h);
+  advanceRow(&scrollRow, scrollSpeed, held32(h));
 }
 
 void DrawWaveTiled(int32_t bandTop, int32_t bandBottom, int32_t amplitude, int32_t period,
                    float speed, float scrollSpeed, int32_t object, int32_t left, int32_t top,
                    int32_t right, int32_t bottom) {
-  const int32_t h = bottom - top, w = right - left;
+  const int64_t h = int64_t(bottom) - top, w = int64_t(right) - left;
   if (w <= 0 || h <= 0) return;  // no rows to repeat
-  for (int32_t r = 0; r < bandBottom - bandTop; r++) {
+  for (int32_t r = 0; r < int64_t(bandBottom) - bandTop; r++) {
     int64_t s = int64_t(r % h) + trunc32(bandRow);
     if (s > h - 1) s -= h;
     int32_t offset = waveOffset(amplitude, r, period, bandPhase);
@@ -122,14 +124,15 @@ void DrawWaveTiled(int32_t bandTop, int32_t bandBottom, int32_t amplitude, int32
     }
   }
   advancePhase(&bandPhase, speed);
-  advanceRow(&bandRow, scrollSpeed, h);
+  advanceRow(&bandRow, scrollSpeed, held32(h));
 }
 
 void DrawRowBlocks(int32_t x, int32_t y, int32_t step, int32_t object, int32_t left,
                    int32_t top, int32_t right, int32_t bottom) {
   if (step <= 0) return;  // the blocks would never advance
-  for (int32_t g = top; g < bottom; g += step) {
-    for (int32_t r = g; r < g + step; r++) Draw(x, y + r - top, object, left, g, right, g + 1);
+  for (int64_t g = top; g < bottom; g += step) {
+    for (int64_t r = g; r < g + step; r++)
+      Draw(x, held32(int64_t(y) + r - top), object, left, int32_t(g), right, held32(g + 1));
   }
 }
 

@@ -62,6 +62,18 @@ static bool createInternal(int32_t object, int32_t w, int32_t h, uint32_t caps,
 // ---- set-up and release
 
 int32_t Screen(int32_t width, int32_t height, int32_t mode) {
+  // A set-up over a running one replaces the surfaces it made itself; user objects are
+  // forgotten, as before, and stay their owner's to release.
+  if (directDraw) {
+    for (int32_t i = 0; i < kFirstUserObject; i++) {
+      plat::ReleaseSurface(imageObjects[i].surface);
+      imageObjects[i].surface = nullptr;
+    }
+    if (backBufferDC) CloseBackDC();
+    if (textContextOn != kTextClosed) CloseTextContext();
+    plat::ReleaseSurface(primarySurface);
+    plat::ReleaseSurface(backBuffer);
+  }
   directDraw = 0;
   primarySurface = nullptr;
   backBuffer = nullptr;

@@ -59,6 +59,7 @@ void FreeFont() {
   if (textContextOn != kTextClosed) CloseTextContext();
   delete fontRecord;
   fontRecord = nullptr;
+  plat::ReleaseUnusedFonts();
 }
 
 static void SetFace(int32_t face) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <new>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
@@ -33,6 +34,15 @@ struct RecordHash {
 };
 std::unordered_map<RecordKey, Font*, RecordHash> fonts;
 std::map<const Font*, FontFacts> factsOf;
+
+// At exit every cached font goes, held or not: nobody draws text after main returns.
+struct FontsAtExit {
+  ~FontsAtExit() {
+    for (auto& entry : fonts) delete entry.second;
+    fonts.clear();
+    factsOf.clear();
+  }
+} fontsAtExit;
 
 int32_t RoundDiv(int64_t num, int64_t den) {
   return static_cast<int32_t>(std::llround(static_cast<double>(num) / static_cast<double>(den)));
@@ -150,6 +160,22 @@ Font* CreateFontIndirect(const LogFont& lf) {
 void DeleteFont(Font* font) {
   // The object stays cached for the next create of the same record.
   if (font && font->refs > 0) --font->refs;
+}
+
+void ReleaseUnusedFonts() {
+  std::vector<const FontStrike*> kept;
+  for (auto it = fonts.begin(); it != fonts.end();) {
+    Font* f = it->second;
+    if (f->refs > 0) {
+      kept.push_back(f->strike);
+      ++it;
+      continue;
+    }
+    factsOf.erase(f);
+    delete f;
+    it = fonts.erase(it);
+  }
+  ReleaseStrikesExcept(kept);
 }
 
 Font* SelectFont(Dc* dc, Font* font) {

@@ -65,6 +65,9 @@ void ResetFonts();
 // installed. nullptr only when the system has no usable face at all.
 Font* CreateFontIndirect(const LogFont& lf);
 void DeleteFont(Font* font);
+// Frees the cached fonts nobody holds, with the strikes, glyphs and faces only they used;
+// called when the library releases its fonts.
+void ReleaseUnusedFonts();
 // Puts font into the context and returns the one it displaced (nullptr: the default face).
 Font* SelectFont(Dc* dc, Font* font);
 

@@ -8,6 +8,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -144,6 +145,32 @@ FontStrike* GetStrike(const char* file, int32_t index, int32_t ppem, bool bold, 
   FontStrike* raw = s.get();
   strikes[key] = std::move(s);
   return raw;
+}
+
+void ReleaseStrikesExcept(const std::vector<const FontStrike*>& kept) {
+  auto isKept = [&](const FontStrike* s) { return std::find(kept.begin(), kept.end(), s) != kept.end(); };
+  for (auto it = strikes.begin(); it != strikes.end();) {
+    if (isKept(it->second.get())) {
+      ++it;
+      continue;
+    }
+    FT_Done_Size(it->second->size);
+    it = strikes.erase(it);
+  }
+  for (auto it = faces.begin(); it != faces.end();) {
+    bool used = false;
+    for (const auto& s : strikes) used = used || s.second->face == it->second;
+    if (used) {
+      ++it;
+      continue;
+    }
+    if (it->second) FT_Done_Face(it->second);
+    it = faces.erase(it);
+  }
+  if (faces.empty() && library) {
+    FT_Done_FreeType(library);
+    library = nullptr;
+  }
 }
 
 const Glyph& StrikeGlyph(FontStrike* strike, uint32_t codepoint) {

@@ -29,6 +29,9 @@ bool FaceIsSymbolOnly(const char* file, int32_t index);
 // The strike for these settings (shared and kept for the whole run); nullptr on failure.
 FontStrike* GetStrike(const char* file, int32_t index, int32_t ppem, bool bold, bool italic,
                       int32_t escapement);
+// Frees every strike not in `kept` with its glyphs, then the faces no kept strike uses, and
+// FreeType itself once no face is left.
+void ReleaseStrikesExcept(const std::vector<const FontStrike*>& kept);
 // The glyph for a Unicode character (control characters give the face's .notdef);
 // U+F0xx falls back to U+00xx when the face lacks it.
 const Glyph& StrikeGlyph(FontStrike* strike, uint32_t codepoint);

@@ -99,7 +99,8 @@ int ReadWaveFile(const char* path, uint8_t** format, uint32_t* formatSize, uint8
 int LoadObject(const char* name, int mix) {
   static const char kWhere[] = "koSound::LoadObject";
   if (!soundReady) return -1;
-  int count = mix < 0 ? -mix : mix;
+  // In 64 bits: the lowest int has no negation of its own and is simply too many.
+  int64_t count = mix < 0 ? -int64_t(mix) : mix;
   if (count >= 11) {
     koSystem::ErrorBox(kWhere, "ミックス数が多過ぎます", 0);
     return -1;

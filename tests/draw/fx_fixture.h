@@ -2,8 +2,10 @@
 // format and effect tables built for it, clipRect over the whole of it, and image objects
 // made from pixel lists. Everything is put back when the fixture ends.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "draw/blit.h"
@@ -33,6 +35,11 @@ class FxScreen {
     plat::LayoutMasks(layout, &r, &g, &b);
     koDraw::derivePixelFormat(r, g, b);
     koDraw::buildEffectTables(16);
+    // A second screen in one test stands in for the first until it ends.
+    outerBack_ = koDraw::backBuffer;
+    outerWidth_ = koDraw::screenWidth;
+    outerHeight_ = koDraw::screenHeight;
+    outerClip_ = koDraw::clipRect;
     koDraw::backBuffer =
         plat::CreateSurface(w, h, plat::DDSCAPS_OFFSCREENPLAIN | plat::DDSCAPS_SYSTEMMEMORY);
     koDraw::screenWidth = w;
@@ -44,8 +51,13 @@ class FxScreen {
       plat::ReleaseSurface(koDraw::imageObjects[o].surface);
       koDraw::imageObjects[o] = koDraw::ImageObject{};
     }
+    for (auto it = outerSlots_.rbegin(); it != outerSlots_.rend(); ++it)
+      koDraw::imageObjects[it->first] = it->second;
     plat::ReleaseSurface(koDraw::backBuffer);
-    koDraw::backBuffer = nullptr;
+    koDraw::backBuffer = outerBack_;
+    koDraw::screenWidth = outerWidth_;
+    koDraw::screenHeight = outerHeight_;
+    koDraw::clipRect = outerClip_;
     plat::SetDisplayLayout(plat::PixelLayout::RGB565);
   }
   FxScreen(const FxScreen&) = delete;
@@ -60,6 +72,9 @@ class FxScreen {
   int32_t Object(int32_t w, int32_t h, const std::vector<uint16_t>& pixels, int32_t slot = -1) {
     if (slot < 0) slot = 4 + static_cast<int32_t>(objects_.size());
     plat::Surface* s = plat::CreateSurface(w, h, plat::DDSCAPS_OFFSCREENPLAIN);
+    // A slot another screen of the test filled is handed back when this one ends.
+    bool ours = std::find(objects_.begin(), objects_.end(), slot) != objects_.end();
+    if (koDraw::imageObjects[slot].surface && !ours) outerSlots_.emplace_back(slot, koDraw::imageObjects[slot]);
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x) {
         size_t i = static_cast<size_t>(y) * w + x;
@@ -94,6 +109,10 @@ class FxScreen {
 
  private:
   std::vector<int32_t> objects_;
+  std::vector<std::pair<int32_t, koDraw::ImageObject>> outerSlots_;
+  plat::Surface* outerBack_;
+  int32_t outerWidth_, outerHeight_;
+  plat::Rect outerClip_;
 };
 
 }  // namespace fxtest

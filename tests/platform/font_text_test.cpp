@@ -260,3 +260,34 @@ TEST(FontCache, SecondDrawRendersNothingNew) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fonts nobody holds go with their glyphs when the library releases its fonts; a held font
+// keeps its cache.
+TEST(FontCache, ReleasingUnheldFontsEmptiesTheirGlyphs) {
+  TextCanvas c(64, 32);
+  c.dc.textColor = 0xFFFFFF;
+  const plat::LogFont lf = MakeLogFont("標準ゴシック", 23);
+  const char* text = "解放";
+  auto draw = [&](plat::Font* f) {
+    plat::SelectFont(&c.dc, f);
+    plat::TextOut(&c.dc, 0, 0, text, static_cast<int32_t>(strlen(text)));
+    plat::SelectFont(&c.dc, nullptr);
+  };
+  plat::Font* f = plat::CreateFontIndirect(lf);
+  draw(f);
+  plat::DeleteFont(f);
+  plat::ReleaseUnusedFonts();
+  uint64_t before = plat::GlyphRenderCount();
+  f = plat::CreateFontIndirect(lf);
+  draw(f);
+  EXPECT_GT(plat::GlyphRenderCount(), before) << "the released glyphs are rendered anew";
+  plat::ReleaseUnusedFonts();
+  before = plat::GlyphRenderCount();
+  draw(f);
+  EXPECT_EQ(plat::GlyphRenderCount(), before) << "a held font keeps its glyphs";
+  plat::DeleteFont(f);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // WAVE reading (files written by sox, and malformed ones) and sound objects loaded from them.
+#include <climits>
 #include <cstring>
 
+#include "sound/pack.h"
 #include "sound/playback.h"
 #include "sound/wave.h"
 #include "sound_env.h"
@@ -96,6 +98,18 @@ TEST_F(Load, MixCountsEchoAndSamples) {
     EXPECT_EQ(LastNotice(), "koSound::LoadObject : ミックス数が多過ぎます");
   }
   EXPECT_EQ(plat::Notices().back().caption, "エラー発生");
+}
+
+// The lowest int has no negation: it is too many channels like any other, for both loaders.
+TEST_F(Load, LowestMixIsTooMany) {
+  std::string name = Put("m.wav", Fixture("pcm16_mono.wav"));
+  for (int mix : {INT_MIN, INT_MIN + 1, INT_MAX}) {
+    plat::ClearNotices();
+    EXPECT_EQ(koSound::LoadObject(name.c_str(), mix), -1) << mix;
+    EXPECT_EQ(LastNotice(), "koSound::LoadObject : ミックス数が多過ぎます");
+    EXPECT_EQ(koSound::LoadPack("M.WAV", mix), -1) << mix;
+    EXPECT_EQ(LastNotice(), "koSound::LoadPack : ミックス数が多過ぎます");
+  }
 }
 
 TEST_F(Load, FailuresGiveTheirBoxes) {
