@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -286,6 +287,15 @@ ChildRun RunChild(const Server& server, const char* present, const char* stages)
     setenv("KO_XVFB_DIR", server.dir.c_str(), 1);
     setenv("KO_XVFB_STAGES", stages, 1);
     if (*present) setenv("KO_PRESENT", present, 1); else unsetenv("KO_PRESENT");
+    // Under the sanitizers: a child that loads the GL driver in its own process (the renderer,
+    // or the check on the real window) meets the driver's one-time JIT state, never freed, and
+    // allocated from frameless code the fast unwinder cannot name for a suppression. Those
+    // children check pictures; every other process keeps the leak check.
+    const bool loadsGl = std::strcmp(present, "renderer") == 0 || std::strcmp(stages, "in-process") == 0;
+    if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && loadsGl) {
+      std::string opts = std::string(asan) + ":detect_leaks=0";
+      setenv("ASAN_OPTIONS", opts.c_str(), 1);
+    }
     execl(self, self, "--gtest_filter=XvfbWindow.ChildDrawsTheScene", static_cast<char*>(nullptr));
     _exit(127);
   }
