@@ -18,6 +18,7 @@
 #include "draw/pack.h"
 #include "draw/screen.h"
 #include "game/game.h"
+#include "game/game_screen.h"
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
@@ -62,16 +63,9 @@ namespace {
 // one hash of the back buffer per frame to fd and the count of refused allocations last.
 void PlayChild(int fd, int frames, size_t above, uint64_t every) {
   if (chdir(KO_BUILD_DIR) != 0) _exit(3);  // map_data.txt is read from the working folder
-  plat::SetNoticesToStderr(true);
-  plat::SetWindowProc(koSystem::WindowProc);
-  koSystem::InitState();
-  koSystem::windowWidth = 800;
-  koSystem::windowHeight = 600;
-  koSystem::mainWindow = plat::CreateMainWindow(GameTitle, 800, 600, 0);
-  if (!koSystem::mainWindow) _exit(4);
-  plat::ShowMainWindow(1);
   std::srand(3);
-  GameSetup();
+  StartGameScreen();
+  if (!koSystem::mainWindow) _exit(4);
   const int keys[] = {0x25, 0x26, 0x27, 0x28, 'V', 'C', '1', '2', '3', '4'};
   bool down[10] = {};
   std::mt19937 rng(11);
