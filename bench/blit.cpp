@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Blit benchmark: our keyed blit against SDL2's colour-key blit (plain and RLE) on the same
 // RGB565 pictures, our solid blit against memcpy of the same rows, our fill against memset.
 // Each pair is timed in turns in one run; the best of several trials is kept.

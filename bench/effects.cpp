@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Effect blitters timed against the references a user would otherwise pick, in the same run
 // and on the same RGB565 pixels: the half mix and the alpha blend next to SDL2's blit with
 // alpha modulation, the additive blend next to SDL2's additive mode and pixman's ADD, and the

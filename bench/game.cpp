@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Game frames headless and without pacing, against the 13 ms frame period the game's frame
 // rate of 75 gives: with the present, without it, and the one-off world pre-render.
 #include "machine_info.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What each benchmark prints first, so figures from two machines can be told apart: the
 // processor's model name and the load average the run started under.
 #pragma once

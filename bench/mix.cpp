@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Mixing 64 voices (44100 Hz stereo 16-bit, each with its own volume, pan and frequency) for
 // one second of output, next to a plain loop doing one multiply-add per voice and output
 // sample over the same data.

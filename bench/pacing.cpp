@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The frame pacing on the real clock: the real main loop with an empty frame at rate 75 on
 // SDL's dummy window for a few seconds. Prints the mean period against the 13 ms it aims
 // at, the spread, and how much of one core the sleep-then-spin wait costs.

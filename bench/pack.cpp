@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Finding the last of 100 pack entries by seeking past the others, next to reading the whole
 // pack file once (the cost of a reader that does not seek). Entries are 256 x 256, about the
 // size of a character sheet; with tiny entries the two costs meet, since the file is cached.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One-shot text with a warm glyph cache next to rendering the same glyphs straight with
 // FreeType every time (load, render, copy into the back buffer).
 #include "machine_info.h"

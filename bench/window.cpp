@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The real game in a real window: belmoko unpaced under a private Xvfb server (started here;
 // skipped where Xvfb is missing), a short and a long run, so the difference is frames alone
 // without start-up. Prints the mean frame against the 13 ms frame period, the cores the game

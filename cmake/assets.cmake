@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The game's pictures and world map are drawn in code: a host tool writes them at build time,
 # the pictures into BMP/ beside the game and map_data.txt into the build folder it starts in.
 file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../tools/assetgen/*.cpp)

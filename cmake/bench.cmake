@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Benchmarks: bench/<name>.cpp becomes bench_<name>, run by scripts/bench.sh.
 if(KO_BUILD_BENCH)
   find_package(benchmark REQUIRED)

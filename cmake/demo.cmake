@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The demo program kodemo, and the benchmark-only comparison libraries of bench_effects.
 
 # kodemo: its own main and game hooks; it links the library without the game's objects.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The minimal example, built in the tree as well as (by a test) against an installed library.
 add_executable(minimal examples/minimal/minimal.cpp)
 target_link_libraries(minimal PRIVATE ko_main ko)

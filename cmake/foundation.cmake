@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The window tests' stand-in for a window manager's close request (needs Xlib).
 if(KO_BUILD_TESTS)
   pkg_check_modules(X11 IMPORTED_TARGET x11)

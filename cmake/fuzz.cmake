@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name> (configure with CC=clang CXX=clang++).
 if(KO_BUILD_FUZZ)
   # The library itself carries the coverage the fuzzer steers by.

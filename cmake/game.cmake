@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The game's benchmark runs real frames: it needs the pictures beside itself and reads the
 # map from the build folder, as the game does from its working folder.
 if(TARGET bench_game)

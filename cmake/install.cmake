@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Installation: the game with its pictures and map, the demo, the tools and the manual pages
 # (component "game"), and the library as a CMake package (find_package(ko)) and a pkg-config
 # file for people who build on it (component "dev").

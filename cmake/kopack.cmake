@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # The pack tool, for people who ship a game on this library. Its PNG reading (libpng) stays in
 # the tool: the library itself loads BMP files only.
 find_package(PNG REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # Debian packages through CPack (scripts/package.sh runs it): belmoko, the game with the demo,
 # the pack tool and the manual pages, and libko-dev, the library to build on.
 set(CPACK_GENERATOR DEB)

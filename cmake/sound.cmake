@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Zlib
 # clang (the fuzz build) has no CP932 execution character set: there the library's texts stay
 # UTF-8 bytes, which the readers under fuzz never look at. GCC builds are untouched.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // kodemo: a tour of the library for people choosing it. The arrow keys step through the
 // labelled screens; every picture is drawn in code at set-up.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // kodemo's entry: registers --screen N before handing the command line to the library.
 #include "demo_screens.h"
 #include "system/entry.h"

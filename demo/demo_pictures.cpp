@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pictures for the demo, computed pixel by pixel into blank image objects so the program
 // needs no files: a landscape, an emblem sprite, a tunnel texture, a ring map, a card.
 #include "demo_pictures.h"

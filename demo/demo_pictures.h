@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The demo's pictures, drawn in code into image objects at set-up.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Each screen draws one family of effects over the landscape, animated by its frame count.
 #include "demo_screens.h"
 

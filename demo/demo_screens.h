@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The demo's labelled screens, stepped through with the arrow keys.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target of the library's public operations: each input is a program of up to 64
 // calls with arguments read from the input, on a small screen set up once with pictures, an
 // image pack, sounds, a sound pack and fonts. Each input starts from the same objects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target of the BMP decoder; the seeds are tests/data/bmp/good and bad.
 // A decoded picture is also drawn onto a surface, so the conversion is covered too.
 #include <cstddef>

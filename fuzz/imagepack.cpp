@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Feeds arbitrary bytes to the image pack reader: finding entries and walking every header.
 #include <cstdint>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Fuzz target for the key-script reader: any bytes as the --keys file, with and without a
 // frame bound; what it accepts must be events of script keys in frame order.
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Fuzz target for the world map reader: any bytes as map_data.txt, then every cell's chip
 // rectangle, which must stay computable without overflow.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target of the pack tool's PNG reader; any PNG files serve as seeds.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target: a sound pack of arbitrary bytes, searched and loaded as a sound and as a
 // stream, with error boxes going to the notice sink.
 #include <unistd.h>

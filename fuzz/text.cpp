@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target of text output: any bytes as text (not zero-terminated) drawn on one
 // line, measured and word-wrapped in a box, in the three decodings.
 #include <cstddef>

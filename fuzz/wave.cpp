@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // libFuzzer target: the WAVE reader over arbitrary bytes, and a buffer made from what it reads.
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds in Release and runs every benchmark; each ends with its "ratio NAME VALUE" lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."

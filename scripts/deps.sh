@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Installs the Debian 12 packages the build, the game and the tests need, if any are missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config git

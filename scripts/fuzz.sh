@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds every libFuzzer target with clang and runs each for a while (default 60 s):
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds the libFuzzer targets with clang and runs each once over its committed corpus
 # (fuzz/corpus/<name>), so an input that once failed keeps passing. Non-zero on any failure.
 #   scripts/fuzz_replay.sh

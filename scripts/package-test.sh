@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds the Debian packages, checks them with lintian, installs them with apt (which resolves
 # their Depends), runs the installed programs from another folder, builds examples/minimal
 # against the installed libko-dev with CMake and with pkg-config, and removes both packages

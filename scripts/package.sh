@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Builds the Debian packages belmoko (the game, the demo, the pack tool) and libko-dev (the
 # library to build on) into build/package, with Debian's hardening flags:
 #   scripts/package.sh

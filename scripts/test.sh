@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Installs what is missing, builds and runs every test.
 #   scripts/test.sh             the normal build
 #   scripts/test.sh --sanitize  the same suites under AddressSanitizer and UBSan, with leak

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
 # Runs every test program of a build in one process, as ctest does not: whole in its own
 # order, then shuffled twice with a fixed seed (printed, so a failure can be replayed), each
 # under a time limit that kills it (SDL turns SIGTERM into a quit event, so a hung test would

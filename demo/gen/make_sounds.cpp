@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Writes kodemo's sounds into the folder given: two short WAVE sounds synthesised from sine
 // waves and a looping MIDI tune, so the demo ships no recorded files.
 #include <cmath>

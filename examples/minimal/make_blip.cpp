@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Writes the example's sound, a short falling blip, as a 16-bit mono WAVE file.
 #include <cmath>
 #include <cstdint>

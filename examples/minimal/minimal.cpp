@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A minimal game on the library: a sprite moved with the arrow keys over a tiled background,
 // a sound on the space key and a screen transition on Enter. Its pictures are drawn in code.
 #include <cstdint>

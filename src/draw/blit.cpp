@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Clipped fast blits, fills, the half-tone and the stretched blits onto the back buffer and
 // into image objects. The platform copies the pixels; this file keeps the library's rules.
 #include "draw/blit.h"

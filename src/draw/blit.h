@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing into the back buffer and into image objects: the clip rectangle, the clipped fast
 // blits, fills, the half-tone and the stretched blits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen capture: the back buffer written as an uncompressed bottom-up 24-bit BMP with a
 // 58-byte header (the 54 standard bytes and four zero bytes), rows padded to four bytes.
 #include "draw/capture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen capture: the back buffer's top-left width x height written as a 24-bit BMP.
 #pragma once
 #include <cstdint>

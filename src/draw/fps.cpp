@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The frames-per-second display, drawn like the one-shot text.
 #include "draw/fps.h"
 

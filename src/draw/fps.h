@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The frames-per-second line: frames counted over two-second windows, halved.
 #pragma once
 #include <cstdint>

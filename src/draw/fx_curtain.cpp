@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The clip curtain: clipRect collapsed and widened back (opening) or narrowed to nothing
 // (closing) along one of nine patterns, one step per frame.
 #include "draw/fx_curtain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The clip curtain: reveals or hides what the scene draws by animating clipRect frame by
 // frame. Its state is shared with the main loop, which cancels a running curtain on a scene
 // change (clipRect := savedClipRect, clipEffectState := 0) and leaves a hidden one alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen filters working in place on the locked back buffer, and the glow blit. Rectangles
 // are narrowed to the back buffer (and the rising smear's extra row kept inside it), so a
 // caller's slip never reaches outside the surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // In-place screen filters on a back-buffer rectangle (a rising smear, blurs, 2x and 4x
 // magnifiers, a circular mosaic, colour noise) and a glow blit throwing fading light rays.
 // The filter rectangles are not clipped; callers keep them inside the back buffer.

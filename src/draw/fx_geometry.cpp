@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Geometric effect blits. The rotations keep the fixed-point walk of the rule (coordinates
 // times 360, sineTable for sine and cosine) but turn each coordinate's quotient by 360 into a
 // source column or row through a table made once per call, and find per row the span of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Geometric effect blits: mirrored copies, row effects on the fast blits (every n-th row,
 // jitter, a rolling drum), a ripple projection, rotation with zoom and tiling over sineTable,
 // a rotated floor, a smear towards a screen edge, and an inverted rectangle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Colour-mixing blits on the shared skeleton: each member differs only in its pixel rule.
 // RGB565 has vector fast paths for the half mix and the additive blend, and both layouts one
 // for the alpha blend; the other members go through the effect tables.

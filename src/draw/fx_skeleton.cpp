@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The clipping, locking and bounds shared by the software effect blitters.
 #include "draw/fx_skeleton.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the software effect blitters share: the skeleton's clipping and lock order, the
 // 5-bit component notation of the back buffer's layout, and the noise cursors.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tunnel's table build (all the trigonometry, once) and its per-frame draw (a table
 // read, two additions with one wrap each and a copy per point).
 #include "draw/fx_tunnel.h"

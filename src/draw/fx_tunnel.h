@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tunnel: a table of texture coordinates per grid point built once, then drawn each
 // frame from a texture object with scroll offsets that turn the tube and fly along it.
 #pragma once

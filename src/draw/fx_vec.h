@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pixel vectors for the fast paths (compiler vector extensions, so the same code becomes SSE2
 // or, inside functions built for it, AVX2), the choice between the two, and a safe float
 // truncation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The plain layout, the reveal and the pieces both layouts share. Characters are measured
 // and drawn one at a time through the text context, into the Font object.
 #include "draw/layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Laid-out messages: characters placed one by one in a rectangle with wrapping, hanging
 // punctuation, shadow and thickening, drawn into the Font object and shown at once or by
 // the typewriter reveal. The smooth (double-size, reduced) layout is in layout_smooth.

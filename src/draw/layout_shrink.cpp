@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Reduction of the double-size Font buffer into the Font object: each output pixel is the
 // mean over eight of the covered samples around its source centre, one full-valued sample
 // and the back buffer's pixel for the uncovered rest.

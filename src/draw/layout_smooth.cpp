@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The smooth layout. Coordinates in the Font buffer object are twice the screen's; each
 // piece of a line is drawn there from its top-left and reduced when the piece ends.
 #include "draw/layout_smooth.h"

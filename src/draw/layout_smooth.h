@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The smooth layout: each line piece drawn at twice the size into the Font buffer object,
 // then reduced into the Font object with edges blended over the back buffer.
 #pragma once

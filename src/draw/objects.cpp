@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image objects: the 512-slot table, loading BMP pictures into slots, blank objects, colour
 // keys and the rebuild after surface loss. Leans on platform/surface and the BMP reader.
 #include "draw/objects.h"

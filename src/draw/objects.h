@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The table of 512 numbered image objects: loading pictures into them, blank objects,
 // colour keys, release, and rebuilding them after their surfaces were lost.
 #pragma once

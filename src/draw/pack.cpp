@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image pack operations of the library: selecting the pack, reading an entry into an image
 // object through a temporary surface, and appending BMP files as entries.
 #include "draw/pack.h"

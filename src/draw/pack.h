@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image packs: one file holding many pictures in a fixed 15-bit layout, built from a folder
 // of BMP files and read by name into image objects (also when surfaces are rebuilt).
 #pragma once

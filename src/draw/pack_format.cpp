@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image pack entries: the pixel rule, the writer and the bounds-checked reader.
 #include "draw/pack_format.h"
 

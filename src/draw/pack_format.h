@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The image pack's entry layout: width, height (2 bytes each), a zero-terminated upper-cased
 // name, then width x height 15-bit pixels. Shared by the library's pack reader and writer and by
 // the kopack tool, so both write the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pixel-format description of the back buffer and the effect lookup tables.
 // Filled once by koDraw::Screen; read by the half-tone, the pack reader, the capture and
 // the software effect blitters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The back buffer's pixel layout as the blitters see it, and the lookup tables built from it
 // once per screen set-up for the software effect blitters and the capture.
 #pragma once

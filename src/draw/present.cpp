@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Present: the running transition step and the scroll view are laid over the back buffer,
 // which is then copied to the primary surface and shown in the window.
 #include "draw/present.h"

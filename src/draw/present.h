@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Showing the back buffer once per frame, the screen transitions laid over it, and the
 // scroll view (a tall panel over drifting tiles, steered with the arrow keys).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The drawing module's reset: what it holds is freed first, then each variable goes to the
 // value it is defined with.
 #include "draw/reset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Row effects made of one-row keyed fast blits: waves, drifting tiles, scrolling waves and
 // row blocks. Each keeps a library-wide phase that advances by frameTime once per call.
 #include "draw/rowblits.h"

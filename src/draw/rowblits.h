@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Row-by-row effects built on the keyed fast blit: cosine waves, drifting tiles, scrolling
 // waves and row blocks. Their phases are library-wide and advance by frameTime per call.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen set-up: the back buffer and primary surface, the four internal objects, the pixel
 // format and tables, then the other library modules in their fixed order; the release at
 // shutdown, the colour-depth check and the small depth queries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen set-up and release: the back buffer, the four internal objects, the pixel format
 // and tables, and the initialisation of the other library modules; depth queries.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shapes and pixels on the back buffer: each call opens a drawing context, sets up the pen
 // and brush it needs, draws, puts the previous ones back and releases the context.
 #include "draw/shapes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Vector drawing on the back buffer through a drawing context: pixels, lines, boxes,
 // Bezier curves and polygons. Colours are 0x00BBGGRR; clipRect does not apply.
 #pragma once

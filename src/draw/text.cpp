@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The font list, the font record, the one text context and the text calls on it.
 // Leans on platform/font for rasterising and on the screen's back buffer and objects.
 #include "draw/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Text on the back buffer and on the Font buffer object: the installed-font list, the one
 // font record every font call rewrites, the one open text context, the text colours, plain
 // and boxed text and the one-shot text in the standard style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The room camera: the start cases of a room change, the scroll step and its end, and the
 // formation the followers take when the change is over.
 #include "game/camera.h"

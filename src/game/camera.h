@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The room camera: which of the 4 x 4 rooms is on show, and the room change that gathers the
 // followers, scrolls the world by one room in a second and carries the princess across.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The enemies: spawning, the walkers' wander draw and chase, the shooter's firing cycle, the
 // sentry, the knocked-down blinking and the knock-down by followers and digit keys.
 #include "game/enemies.h"

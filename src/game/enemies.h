@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The four enemies: walkers 1 and 3 that wander and chase, shooter 2 that fires at the
 // princess, sentry 4 that stands. Flying followers (and the digit keys 1 to 4) knock them
 // down; they blink, vanish and come back at their spawn points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The followers: blocking by enemies, the nine states, the swing strike and flight, the call,
 // the nearest free slot and the gathering of a room change.
 #include "game/followers.h"

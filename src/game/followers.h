@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The three followers: joining the princess, keeping formation slots around her, flying off
 // when her swing strikes them, lying down, and gathering on her for a room change.
 #pragma once

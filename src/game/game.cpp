@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game scene: set-up (screen, pictures, frame rate, scene) and the fixed order of one
 // game frame, which is also the drawing order.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game scene: the two entry points the library's main loop calls, the window title, the
 // image object numbers every game object draws with, and the debug switch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The gathering's motion and its replay. The replay runs the very steps the follower runs, so
 // its answer is exact while the princess stands still, as she does during a gathering.
 #include "game/gathering.h"

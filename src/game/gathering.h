@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A follower's gathering on the princess as motion alone: the aim of one frame, and a replay
 // ahead that tells whether the gathering ever arrives by itself.
 #pragma once

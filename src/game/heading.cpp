@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Headings towards a point and the sheet rows derived from them.
 // Pi is the single-precision 3.141592 throughout, as the rules fix it.
 #include "game/heading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Headings towards a point and the sheet rows that follow from them, shared by the followers,
 // the walkers and the shooter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The princess: keys, direction table, movement, the three animation modes, the range
 // circles and her strike areas.
 #include "game/princess.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The princess: the one object the keyboard steers. Eight-way walking at 100 px/s, the call
 // key V, the swing key C and the strike test the followers are hit by.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shot pool: aiming, launching, moving and drawing shots.
 // Searched linearly both ways; nothing is allocated while the game runs.
 #include "game/shots.h"

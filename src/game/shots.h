@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shooter's shots: a fixed pool of 1000 records that fly straight at 200 px/s until they
 // leave the screen area. They hit nothing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's state as one JSON object, written at the end of a scripted run. Floats use
 // "%.9g" so that a 32-bit float reads back exactly.
 #include <cstdio>

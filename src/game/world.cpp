@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The world map: reading map_data.txt, pre-rendering the 16 room blocks through the back
 // buffer, and drawing them at the camera offset every frame.
 #include "game/world.h"

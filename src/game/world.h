@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The world map: the 288 x 384 chip numbers read from map_data.txt, their pre-render into 16
 // room-sized blocks, and the camera offset that places the blocks in the play field.
 #pragma once

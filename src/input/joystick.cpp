@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Joystick state for two joysticks: every read queries the stick anew and turns its axes and
 // first four buttons into directions, keypad numbers, edge states, ramps and analog values.
 #include "input/joystick.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Two joysticks read anew on every call: raw axes, three-way directions, an eight-way keypad
 // direction, button edge states, button pressure ramps and an emulated analog stick.
 #pragma once

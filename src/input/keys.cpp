@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Key edge states from the platform's key-down table, the key-event variables fed by the
 // window procedure, and the press-and-release detector.
 #include "input/keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Keyboard key states: the per-frame edge state of a watched key, the key-event variables
 // the window procedure feeds, the input lock, the Alt-key mode and the press-and-release test.
 #pragma once

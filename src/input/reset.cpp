@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The input module's reset: each variable to the value it is defined with.
 #include "input/reset.h"
 

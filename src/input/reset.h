@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The input module's reset to its process start, for tests that run one after another.
 #pragma once
 

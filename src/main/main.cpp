@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Process entry: hands argv to the library's start-up.
 #include "system/entry.h"
 

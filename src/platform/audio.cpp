@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The mixer and the SDL audio device behind platform/audio.h. Each buffer keeps its bytes as
 // written (what locks hand out) and a float copy that the mixer reads, refreshed on unlock,
 // so the audio thread never touches memory the main thread writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sound output in place of the sound card's secondary buffers: one SDL audio device opened
 // once, and our own mixer of numbered buffers (8/16-bit PCM or float, mono or stereo, any rate)
 // with volume, pan, frequency, positions and ring-buffer locks. The audio callback is the only

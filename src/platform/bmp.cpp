@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BMP decoding into exact 24-bit colours. Every read goes through a bounds-checked view of
 // the file; anything the file does not hold, or holds inconsistently, refuses the picture.
 #include "platform/bmp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BMP pictures decoded to exact 24-bit colours: palettes of 1, 4 and 8 bits (also RLE8 and
 // RLE4), 16 and 32 bits with default or explicit bit fields, 24 bits, bottom-up and top-down
 // rows, OS/2 core headers and the V4/V5 headers. Read by image loading and the pack builder.

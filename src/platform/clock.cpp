@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The clock: CLOCK_MONOTONIC in milliseconds from the process start, nanosleep, and the
 // manual clock that tests drive.
 #include "platform/clock.h"

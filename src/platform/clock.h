@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The millisecond clock and the sleep the frame pacing leans on: unsigned 32-bit ticks
 // counted from the process start (plus a settable base), and a manual clock for tests.
 #pragma once

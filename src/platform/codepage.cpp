@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // CP932 <-> UTF-8 through iconv, plus the byte-level helpers the library's text scans use.
 #include "platform/codepage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Code page 932 at the platform boundary: conversion to and from UTF-8, the lead-byte test
 // and upper-casing that changes ASCII letters only.
 #pragma once

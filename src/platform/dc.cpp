@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing contexts on surfaces: a context starts with GDI's defaults each time it is taken
 // and is refused while its surface is lost. The drawing itself is in platform/raster.
 #include "platform/dc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A drawing context on a surface: the state GDI keeps between text and shape calls.
 // Obtained with GetDC and given back with ReleaseDC around each use, as on Windows.
 #pragma once

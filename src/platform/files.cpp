@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Library paths to native ones: CP932 to UTF-8, "\" to "/", and a per-component match
 // without regard to ASCII case, as the Windows file system answers names.
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Files as the library names them: CP932 texts with "\" separators and any letter case,
 // resolved to existing files here; the executable's folder, the Windows folder stand-in,
 // folder listings and the free disk and memory queries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Font objects: a record is resolved once to a face, a size and synthesised styles and the
 // result is kept, so that creating the same font again (every one-shot text) costs a lookup.
 #include "platform/font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Fonts and text on a drawing context: the face list, font creation from a LOGFONTA-style
 // record, one-line text, cell extents and boxed (word-wrapped) text. Texts are code page
 // bytes (CP932 for charset 128); glyphs come bilevel and hinted from FreeType, cached.

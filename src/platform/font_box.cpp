@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Boxed text: word-wrapped lines inside a rectangle. Breaks fall after spaces and before and
 // after every two-byte character; a line never starts with closing punctuation or ends
 // with an opening bracket; a Latin word wider than the box stays whole on its line.

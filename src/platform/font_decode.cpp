@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Decoding tables for text output, built once with iconv from the system's code page data,
 // so that each character is one table read while text is drawn.
 #include "platform/font_decode.h"

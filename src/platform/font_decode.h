@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Code page bytes to Unicode for glyph lookup: CP932 for charset 128 and unknown charsets,
 // CP1252 for charset 0, U+F000 + byte for the symbol charset.
 #pragma once

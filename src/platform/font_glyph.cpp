@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // FreeType faces, strikes and the glyph cache. Glyphs are hinted and bilevel, so every
 // pixel is either the text colour or untouched; a cached glyph is one map lookup.
 #include "platform/font_glyph.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Glyph rasterising with FreeType: faces opened once, strikes (a face at one size and
 // style) with their cache of bilevel glyph bitmaps. Used by platform/font only.
 #pragma once

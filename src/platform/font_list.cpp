@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Face listing and matching with fontconfig. The list is taken once and kept; matches are
 // cached by request, because a one-shot text creates a font for every call.
 #include "platform/font_list.h"

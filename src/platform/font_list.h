@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The installed faces through fontconfig: the face list and the match for a font request.
 // Used by platform/font only.
 #pragma once

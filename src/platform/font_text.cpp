@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One-line text: decoding, the opaque cell fill, cached glyphs written in the text colour,
 // the underline, and the turned text of a font with an escapement.
 #include "platform/font_text.h"

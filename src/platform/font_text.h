@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing and measuring one run of text in a font: shared by TextOut and the boxed text.
 // Used by platform/font only.
 #pragma once

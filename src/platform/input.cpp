@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The key-down table GetKeyState reads, and SDL keys to virtual-key codes.
 #include "platform/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Key-down table by virtual-key code, kept by the message dispatch, and the mapping from
 // SDL keys to virtual-key codes.
 #pragma once

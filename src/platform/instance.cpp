@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Instance lock and raise requests. The running copy listens on an abstract local socket
 // and checks it from the message pump, so the raise runs on the main thread.
 #include "platform/instance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The single-instance lock: an flock on a file named from the title and ":KoMutex", held
 // until the process ends, and a local socket over which a second start asks the running
 // copy to raise its window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Joysticks 0 and 1 on SDL's joystick API, each query fresh; and game controllers' d-pads and
 // two face buttons turned into key presses for players without a keyboard at hand.
 #include "platform/joystick.h"

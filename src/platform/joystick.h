@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Joysticks 0 and 1 through SDL, in the ranges the joystick code expects (axes 0 to 65535,
 // buttons 1 to 4 as bits 0 to 3). A game controller's d-pad and its two main face buttons also
 // arrive as the arrow keys, C (south button) and V (east button).

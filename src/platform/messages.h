@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Window-message numbers, virtual-key codes and the few system values the shell's window
 // procedure speaks, with their standard values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The MCI sequencer stand-in: FluidSynth's synthesiser and MIDI file player, rendered by the
 // mixer's audio thread as an extra source, and an interpreter for the command strings the
 // sound module sends. The audio thread only flags the end of a piece; the message pump posts it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // MIDI playback in place of the MCI sequencer: a synthesiser and MIDI file player rendered into
 // the mixer, driven by a small interpreter of the MCI command strings the sound module sends.
 // The end of a piece played with "notify" is posted to the window as MM_MCINOTIFY.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Notices through SDL_ShowMessageBox where a real display exists, standard error elsewhere,
 // and the test sink. Input that arrives while a box is up is handled after it returns.
 #include "platform/notices.h"

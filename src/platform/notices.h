@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Modal notices: the error box, the message box, the Yes/No question and the beep.
 // Texts and captions are CP932. Without a display they go to standard error; tests turn on
 // the notice sink, which records every notice and answers questions instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The present: the finished frame is shown scaled by the largest whole factor that fits the
 // window, letterboxed in black, either through an SDL renderer's streaming texture (on a
 // graphics card) or through the window surface with our own scaler (where the accelerated

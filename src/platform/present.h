@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Showing finished frames in the window, with crisp whole-number scaling and black letterbox
 // bars, through one of two paths chosen once per screen set-up: an SDL renderer with a
 // streaming 16-bit texture on a graphics card, or the window surface with our own scaler

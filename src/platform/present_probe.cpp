@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The renderer check: a forked child opens its own display connection, makes a hidden OpenGL
 // window and SDL's accelerated renderer on it, reads glGetString(GL_RENDERER) on that
 // renderer's context and writes its verdict into a pipe. The parent never touches OpenGL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // What the machine's accelerated renderer really is, asked in a short-lived child process so
 // that a software rasterizer's libraries (tens of megabytes) never load into the game.
 #pragma once

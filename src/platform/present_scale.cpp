@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window-surface present's scaler. A 16-bit pixel widens to the window's format with
 // its channels' top bits repeated below (white shows white), as the renderer's texture
 // sampling does, so both paths show the same colours. That widening only moves bits, so it

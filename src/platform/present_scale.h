@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Drawing a 16-bit frame into a window surface of another pixel format: nearest-neighbour
 // scaling into a viewport, each destination row converted once and then repeated, black bars.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pixel reads and writes and the stretched copies of GDI on a drawing context. Pictures
 // enter surfaces only through StretchBlt, which converts each colour with ColorToPixel,
 // the same conversion SetPixel and the key colours use.

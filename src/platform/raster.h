@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // GDI drawing on a context's surface: single pixels, stretched copies of pictures and of
 // other surfaces, lines, rectangles, Bezier curves, polygons and inverted rectangles.
 // Colours are 0x00BBGGRR and go through ColorToPixel; everything is clipped to the surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Row kernels of the surface blits and fills. Keyed rows compare and select eight or
 // sixteen pixels at a time (SSE2 always, AVX2 where the processor has it); pictures that
 // stay unchanged between keyed blits are served from a table of opaque spans instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Row kernels under the surface blits and fills: plain copies, keyed copies and fills of
 // rectangles that the caller has already checked against both surfaces.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Lines, rectangles, Bezier curves and polygons on a drawing context, with the pixel rules
 // the library relies on: a width-1 line leaves out its end point, polygons fill by the
 // alternate rule, hatches are 8 x 8 patterns anchored at the surface's corner.

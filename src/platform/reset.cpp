@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The platform reset: each piece's own reset, in the order their dependencies need (the
 // synthesiser feeds the mixer, the present draws into the window).
 #include "platform/reset.h"

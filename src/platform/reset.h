@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The platform layer's reset to its process start, for tests that run one after another.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Software surfaces: creation, locks, colour keys, the checked blits and fills, the lost
 // state and the one colour conversion between GDI colours and 16-bit pixels.
 // The row loops live in raster_rows.cpp; this file checks rectangles and surfaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Software surfaces in system memory, 16 bits per pixel: the layer that stands in for
 // off-screen video surfaces, their locks, colour keys, copies and fills.
 // Results follow the Windows convention: 0 (DD_OK) or one of the DDERR_ codes below.

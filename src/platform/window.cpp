@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window and the message queue on SDL2. SDL events are translated into window messages
 // as they are taken from SDL; posted messages join the same FIFO behind every event that
 // arrived before them. Creation, showing and destruction call the procedure directly.

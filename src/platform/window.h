@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The one window and the one message queue: SDL events translated into window messages,
 // posted messages in the same FIFO, the window procedure's dispatch, and the cursor.
 #pragma once

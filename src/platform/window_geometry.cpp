@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window's real size. On X11 it is asked of the server through the Xlib SDL has
 // already loaded (looked up with dlopen's no-load mode), so the library links nothing more.
 #include "platform/window_geometry.h"

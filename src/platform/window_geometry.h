@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The size a window really has on the display server, which can differ from SDL's own
 // record: a full-screen request an X server without a window manager never carries out
 // leaves SDL believing the desktop size while the window keeps its old one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Window icon from MAIN.bmp beside the executable; black pixels are transparent, as in the
 // pictures keyed on black.
 #include "platform/window_icon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window's icon: the program's "MAIN" picture, MAIN.bmp beside the executable, drawn by
 // the program's own asset generator (there are no executable resources here).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The sound device and the 70-slot object table: start-up, release, restore, format change
 // and the system sound, plus the helpers every loader shares.
 #include "sound/device.h"

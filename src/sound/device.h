@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The sound device, its playback format and the table of 70 sound objects with up to 10 mix
 // channels each: start-up, release, restore and the system sound. Loaders and playback
 // (wave.h, pack.h, stream.h, playback.h) work on the table declared here.

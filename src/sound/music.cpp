@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // MIDI music: the MCI command strings for one piece under the alias midi, looping or played
 // once and closed, restarted or closed again when its end is notified.
 #include "sound/music.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // MIDI music through the MCI command strings, one piece at a time under the alias midi,
 // looping or played once and closed; the end arrives as the MCI notification.
 #pragma once

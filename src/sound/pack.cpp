@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sound packs: entries of D, upper-cased name, F, format record and samples, one after the
 // other with no header; the builder appends a folder's WAVE files, LoadPack reads one entry.
 #include "sound/pack.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sound packs: a headerless sequence of WAVE entries with upper-cased names, the builder that
 // packs a folder of WAVE files, and sound objects loaded from one entry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Playing, stopping and pausing sound objects on chosen or round-robin channels, shaping their
 // volume, pan and frequency, and the echo that replays an object on its successive channels.
 #include "sound/playback.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The sound module's reset: buffers freed first, then each variable to the value it is
 // defined with.
 #include "sound/reset.h"

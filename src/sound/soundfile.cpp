@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // File access for the sound module, over the platform's CP932 path resolution.
 #include "sound/soundfile.h"
 

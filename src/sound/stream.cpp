@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Streamed sound objects: a ring of four seconds refilled two seconds at a time from the
 // stream's sound-pack entry whenever the play cursor has entered the block written last.
 #include "sound/stream.h"

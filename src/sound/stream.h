@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Streamed sound objects: a four-second ring refilled two seconds at a time from a sound-pack
 // entry while it plays, looping from an offset or playing out into silence.
 #pragma once

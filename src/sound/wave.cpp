@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // RIFF WAVE reading (format record and data chunk, as the buffered RIFF reader yields them)
 // and LoadObject, which turns a WAVE file into a sound object with its mix channels.
 #include "sound/wave.h"

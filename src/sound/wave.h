@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // RIFF WAVE reading and sound objects loaded from WAVE files.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Start-up in its fixed order, the game's hooks, and the run switches' part in the loop: the
 // key script fed before each frame, the recorder, the end after the last asked-for frame and
 // the end-of-run outputs, all behind the one run hook.

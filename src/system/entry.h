@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The library's process entry: start-up in its fixed order, then the main loop.
 #pragma once
 

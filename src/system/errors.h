@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The error box, the message box and question, the debug log and the one shutdown.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The entry's switches and the key script. Only "--name value" forms are taken; anything
 // else ends the program with a message before a window opens.
 #include "system/options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The library entry's switches: the test and convenience switches, the key script, the
 // end-of-run writers and the --help text.
 #pragma once

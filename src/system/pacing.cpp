@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Frame pacing and the wait slots, on plat::timeGetTime ticks compared as unsigned values.
 #include "system/pacing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Frame pacing and waits: frame rate and period, the frame wait (sleep, then spin, with a
 // 3 ms margin), timer or vertical-blank pacing, the numbered wait slots and the delay.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The key recorder. Events are held until the next game frame starts, so each line carries
 // the frame before which the game saw it, exactly where --keys would deliver it; events no
 // frame saw (the Escape that ends the run) are kept as a comment after the frame count.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // --record: the key events a run's frames saw, written as a key script while the run goes,
 // so that --keys with the same seed and frame count plays the run again.
 #pragma once

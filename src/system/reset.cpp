@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shell's reset: each variable to the value it is defined with, the pacing to what the
 // start-up frame timer sets.
 #include "system/reset.h"

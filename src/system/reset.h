@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shell's reset to its process start, for tests that run one after another in one process.
 #pragma once
 

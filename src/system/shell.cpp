@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shell's state, its start values and the main loop with its frame pass.
 #include "system/shell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The application shell's state and the main loop: start values, the instance lock, the
 // frame pass with its scene bookkeeping, blink phase, mouse bookkeeping and cursor rule.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The executable's folder with the save-folder redirection, number files, date and time,
 // and the system queries.
 #include "system/utils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Small system services: the executable's folder and the save-folder redirection, number
 // files, local date and time, free disk and memory, and the Windows version (-1 here).
 #pragma once

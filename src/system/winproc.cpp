@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window procedure, message by message, with the mouse, activation and close state it
 // keeps; the cursor clip operations and the shell's reset routine.
 #include "system/winproc.h"

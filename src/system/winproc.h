@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window procedure and the state it keeps: mouse position and buttons, the client
 // origin, activation, the cursor clip, the close sequence; the shell's reset routine.
 #pragma once

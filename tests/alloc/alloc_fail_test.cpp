@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Running out of memory while the game plays: this binary replaces the global operator new,
 // and after the game's set-up a policy makes allocations fail (all above a size, or every
 // n-th). The frames must go on without an abort, and where every drawing path has a fallback

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Clipped fast blits, keyed versus solid copies, fills, the half-tone and both stretch paths.
 #include <gtest/gtest.h>
 

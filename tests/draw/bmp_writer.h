@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Writes small 24-bit BMP files for the loading tests, and finds the folder the library
 // resolves object names against (the test program's own folder).
 #pragma once

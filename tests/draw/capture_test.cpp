@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The capture file byte for byte: 58-byte header, bottom-up rows padded to four bytes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shared set-up of the drawing tests: a small screen in a chosen 16-bit layout and helpers
 // that make objects with known pixels and read pixels back.
 #pragma once

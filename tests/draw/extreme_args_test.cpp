@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Arguments at the ends of the int and float ranges, as a game's slip passes them: clipped
 // blits, out-of-range levels, unbounded speeds, huge fonts and lines. Each gives a wrong
 // picture at worst, never an overflow, and shared phases stay finite for later callers.

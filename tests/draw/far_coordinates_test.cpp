@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Rectangles and positions at the ends of the int range, as the API fuzz target passes them:
 // each call stays defined, ends at once and draws nothing that lies off the screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The clip curtain: opening, closing, hiding, refusal while running, every pattern's end.
 #include <gtest/gtest.h>
 

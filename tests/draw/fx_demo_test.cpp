@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // kodemo end to end: headless runs save captures; the arrow keys step through the screens
 // (and wrap round), and each screen shows its own picture.
 #include <gtest/gtest.h>

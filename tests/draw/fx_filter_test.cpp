@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen filters and the glow: in-place rules, their edges, the noise cursors and the rays.
 #include <gtest/gtest.h>
 

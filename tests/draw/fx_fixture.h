@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A small screen for the effect tests: a back buffer of a chosen size and layout, the pixel
 // format and effect tables built for it, clipRect over the whole of it, and image objects
 // made from pixel lists. Everything is put back when the fixture ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Geometric effect blits: mirrors, row effects, the ripple, the rotations against the rule's
 // own per-pixel walk, the floor, the smear and the inverted rectangle.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Colour-mixing blits: the pixel rules, transparency, clipping and locking, and the fast
 // paths checked against the effect tables and the extended-precision alpha rule.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The tunnel: the table's geometry and the draw's offsets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Laid-out text: entries, line feeds, hanging punctuation, the bottom limit, the colour
 // guard, shadow and thickening, the reveal, the reduction and the smooth layout.
 #include <gtest/gtest.h>

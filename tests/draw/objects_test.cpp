@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The image table: slot hand-out and reuse, name limits, load failures, keys from a colour
 // or from the top-left corner, swaps, and the rebuild after a surface loss.
 #include <gtest/gtest.h>

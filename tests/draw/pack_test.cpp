@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Image packs: the stored pixel rule, building from a folder, finding entries by name in any
 // case, conversion into both 16-bit layouts, the rebuild after loss, and damaged packs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pixel-format derivation for both 16-bit layouts and the effect tables built from it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Transitions, the scroll view and the copy to the window surface.
 #include <gtest/gtest.h>
 

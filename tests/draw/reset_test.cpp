@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The drawing module's reset: the screen, every object, the open text context and a running
 // transition are gone, and the tables are back to their empty start.
 #include <gtest/gtest.h>

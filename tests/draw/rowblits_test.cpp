@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Row effects: tile counts, scroll row order, waves and row blocks, with their shared phases.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Closing transitions through the main loop's frame passes: only presents run until the
 // last step, then the pending scene becomes current in that same pass.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Screen set-up: sizes, surface placement by mode, the internal objects, pixel format and
 // tables, failure messages, the release, the depth check and the small queries.
 #include <gtest/gtest.h>

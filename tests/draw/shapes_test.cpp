@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shapes and pixels on the back buffer through a drawing context.
 #include <gtest/gtest.h>
 

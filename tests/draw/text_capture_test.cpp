@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's texts drawn with Printf show real glyphs; the frame is kept in the build
 // folder as a picture to look at (text_capture.bmp).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The font list, the font record each font call writes, the text context, the one-shot
 // text in the standard style, the boxed text calls and the frames-per-second line.
 #include <gtest/gtest.h>

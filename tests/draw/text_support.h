@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A screen for the text tests without a window: the back buffer and the two font objects
 // at screen size, the pixel format, the clip rectangle and the font list.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window side of the present, on both paths (the renderer and the window surface): the
 // whole-factor scaling rule, the placement after resizes and F11, the pictures the two paths
 // leave in the window, the mouse mapping, and no vsync unless the vertical-blank wait asks.

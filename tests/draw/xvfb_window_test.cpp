@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A real window under a private X server with no window manager, on both present paths: a
 // scene drawn with the library is presented as a plain window, in a transition, after a
 // resize and after F11, and the server's own framebuffer (Xvfb -fbdir, an XWD image kept in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The room camera: start cases and their order, the formation slots, the end of a change and
 // the gathering that must always finish.
 #include <cmath>

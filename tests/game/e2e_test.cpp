@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The real game binary, headless, with key scripts: leaving room (0, 0) to the right, the
 // start picture, the digit keys, and a long soak with random keys and flat memory.
 #include <gtest/gtest.h>

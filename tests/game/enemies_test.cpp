@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The enemies: spawning, the wander draw, the chase radius, the shooter's range and firing
 // rhythm, the knocked-down lying column and the comeback.
 #include <cmath>

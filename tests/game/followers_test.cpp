@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The followers: spawn, call, follow and wait, the strike and flight, knocking enemies down,
 // blocking and the nearest free slot.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // One game frame on the real screen: the fixed 1/60 s step whatever time passed, the first
 // frame bringing everything into play, and the key edge reaching the princess.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shared set-up for the game's rule tests: every game record back to its start, the fixed
 // frame step, all keys up.
 #pragma once

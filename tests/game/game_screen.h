@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's window, screen and pictures, set up for the test the way the library's entry
 // does before the main loop (headless: SDL's dummy drivers). Every test starts without them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The gathering of a room change against the rule as written: a gathering that arrives by
 // itself ends on its own frame, one that never would is still ended within a second, and the
 // replay that tells them apart.

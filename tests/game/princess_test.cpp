@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The princess: direction table, the frame of a newly pushed key, the swing and its strike
 // areas.
 #include <cmath>

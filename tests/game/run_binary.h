@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Runs the real game binary headless, the way a player's machine would with the test
 // switches, and reads back what it wrote: the exit status, peak memory, the JSON state and
 // the capture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shot pool: aiming with whole degrees, the kind check, a full pool, and freeing only
 // after one more move and draw.
 #include <cmath>

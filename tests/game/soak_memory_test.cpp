@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Memory stays flat while the game runs: after the first thousand frames (and once every
 // picture has been drawn, so the blitter's per-picture caches exist) the heap in use does not
 // grow, whatever keys are pressed.

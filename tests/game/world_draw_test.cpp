@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The world's pre-render and drawing on the real screen: chips land in their blocks, chip
 // numbers outside the sheet draw nothing, and the camera offset places the blocks.
 #include <gtest/gtest.h>

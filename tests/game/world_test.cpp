@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The world map reader and the chip rectangles: short, empty and malformed maps fall back to
 // repeating the last number read; chip numbers map onto the 80-chip-wide sheet.
 #include <climits>

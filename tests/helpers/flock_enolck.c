@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: Zlib */
 /* Preloaded into the real program by the entry tests: every flock fails with ENOLCK, as on
    a file system without locks. */
 #include <errno.h>

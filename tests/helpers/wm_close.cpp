@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Plays a window manager's part for the window tests: sends WM_DELETE_WINDOW to a window,
 // as a close box does. Usage: ko_wm_close WINDOW-ID (DISPLAY from the environment).
 #include <X11/Xlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Joystick state read from SDL's virtual joystick: thresholds, keypad directions, button edges,
 // ramps, the emulated analog stick, a missing stick, and a game pad arriving as keys.
 #include <gtest/gtest.h>

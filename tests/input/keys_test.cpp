@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Key edge states, the key-event variables, the Alt-key mode, the input lock, Escape and
 // the press-and-release detector, fed through the window procedure as messages arrive.
 #include <vector>

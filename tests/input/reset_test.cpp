@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The input module's reset: a locked input, a counted key and joystick speeds of an earlier
 // test are gone, so keys reach the game again.
 #include <gtest/gtest.h>

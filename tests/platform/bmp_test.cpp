@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // BMP decoding: every variant decodes to the exact colours of one reference picture,
 // malformed files and every cut-off prefix are refused, and pictures enter surfaces
 // through the same colour conversion as key colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The clock, and SDL events translated into window messages on the dummy driver.
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // CP932 conversion and scanning helpers, and library paths resolved without regard to case.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Boxed text: line breaking (Latin words, Japanese characters, line-start and line-end
 // rules, hard breaks), alignment, clipping and the calculate-rectangle mode.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shared helpers for the font tests: a small surface with a context, font records and
 // pixel reads.
 #pragma once

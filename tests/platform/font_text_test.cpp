@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Face list, face mapping, cell metrics, one-line text, styles, decoding and the glyph cache.
 #include <gtest/gtest.h>
 

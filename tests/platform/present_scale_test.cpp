@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window-surface scaler: colours widened into the window's formats, whole factors as
 // repeated rows and columns, black bars, and no write outside the target whatever the viewport.
 #include <gtest/gtest.h>

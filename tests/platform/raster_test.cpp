@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // GDI drawing on contexts: pixels, stretched copies, inversion, lines of a width,
 // rectangles, polygons with the alternate rule and the diagonal-cross hatch, Bezier curves.
 // Pictures are compared as text: one character per pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The platform reset leaves nothing of what a test set up: no window, hook, queued message or
 // pressed key, no sounding buffer, no surface, lock, notice or manual time, and SDL shut down.
 #include <SDL.h>

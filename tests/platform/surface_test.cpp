@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Software surfaces: colour conversion, refused rectangles, keyed and solid copies,
 // overlapping copies, fills, stretches and the lost state, in both 16-bit layouts.
 #include "platform/surface.h"

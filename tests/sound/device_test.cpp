@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The device's life cycle: format changes, the system sound and restore rebuild every object
 // with its settings.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The mixer rendered by hand: volume and pan laws, resampling, positions, formats and locks.
 #include <gtest/gtest.h>
 

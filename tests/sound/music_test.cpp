@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // MIDI music through the command interpreter and FluidSynth into the hand-driven mixer: sound,
 // end notifications, and the looping and closing rules.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sound packs: the builder's entries, finding entries by name, and damaged packs.
 #include <cstring>
 

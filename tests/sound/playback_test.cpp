@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Playing on chosen and rotating channels, the shaping ranges, pause and the echo, heard
 // through the hand-driven mixer.
 #include <cmath>

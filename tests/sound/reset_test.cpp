@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The sound module's reset: a looping sound is stopped and freed rather than left sounding
 // into the next test, and the table and the MIDI switches are back to their start.
 #include "sound/music.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Shared set-up for the sound tests: a hand-driven mixer, the notice sink, a fresh sound table,
 // and scratch folders beside the test program (the loaders read relative to it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Streaming from a sound pack: the block schedule with a driven play position, loops from an
 // offset, playing out into silence, and short entries loaded whole.
 #include <cstring>

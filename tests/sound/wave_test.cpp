@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // WAVE reading (files written by sox, and malformed ones) and sound objects loaded from them.
 #include <climits>
 #include <cstring>

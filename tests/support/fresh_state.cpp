@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Every test starts from the state the process starts in, whatever ran before it in the same
 // process (the suites also run whole and shuffled): each module's reset, then the working
 // folder, the environment and the C random sequence as they were at start. Linked into every

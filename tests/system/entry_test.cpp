@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The real programs run: the switches end them where they say, a scripted Escape ends it
 // early, bad switches or script lines stop it before any window with a message, outputs that
 // cannot be written give status 3, and the lock and window failures are said.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The error box, message box and question, the debug log and the shutdown.
 #include <sys/stat.h>
 #include <unistd.h>

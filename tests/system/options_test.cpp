@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The entry's switches and the key script.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Frame pacing, the wait mode, the wait slots and the delay, on the manual clock.
 #include "system/shell_fixture.h"
 

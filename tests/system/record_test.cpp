@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The key recorder on its own: what becomes a line, with which frame, and that each frame's
 // lines are on disk before the next frame runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The shell's reset: the start-up pacing and window values come back, and nothing a test
 // registered (scene frame, loop hook, extra switch, writers) is still called afterwards.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // A fresh shell for each test: manual clock, notice sink, empty queue, start values.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Start values, the frame pass's order and bookkeeping, the blink phase, the cursor rule,
 // the command line and the instance lock.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The executable's folder with the save-folder redirection, number files and the day names.
 #include <sys/stat.h>
 #include <unistd.h>

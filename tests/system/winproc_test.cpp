@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The window procedure: mouse table, window position, activation, cursor, system commands
 // and the close sequences from the close box and from Escape.
 #include "draw/screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The real program in a real window under Xvfb: its size and title, the two ways of closing
 // it (Escape, and the close request a window manager sends) and a second start. Skipped
 // where Xvfb or xdotool is not installed. (<chrono> does not build with the CP932 execution

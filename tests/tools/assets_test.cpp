@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The generated pictures and map against the layouts the game cuts them by: sizes, key
 // colours, frames that hold a figure, the screen frame's openings and the map's chip numbers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The installed library: cmake --install into a temporary prefix, then the minimal example
 // built against it through find_package(ko) and through pkg-config, and run headless.
 #include <gtest/gtest.h>

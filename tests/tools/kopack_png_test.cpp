@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // PNG pictures in the pack tool: one fixture of every colour type and bit depth, written here
 // with libpng from known samples, decoded by the tool's reader and taken through
 // "kopack image build" and "extract" (BMP and --png); damaged files are skipped by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The pack tool end to end: build from a folder of BMP files, list, extract back with the
 // stored colours, usage and damage exit codes, and entry names that try to leave OUTDIR.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The manual pages render without a single warning, both as plain groff sees them and as
 // man(1) does for a UTF-8 terminal (the check Debian's package linter runs).
 #include <gtest/gtest.h>

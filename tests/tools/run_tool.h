@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Runs a built program of this project with its standard error folded into the output kept.
 #pragma once
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Cuts the world picture into 8 x 8 chips and keeps each different chip once.
 #include <map>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The enemies: two walkers, the shooter and the sentry, 48 x 48 frames painted at half size.
 // Rows face down, left, right, up; row 4 holds the two knocked-down frames.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The three followers (a knight, a maid and a mage), 9 x 6 frames of 56 x 56 painted at half
 // size, and the flight effect of the first one.
 // Rows 0-3 face down, right, up, left: columns 0-1 standing, 2-5 a looping walk, 8 lying.

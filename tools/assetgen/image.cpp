@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pictures as plain RGB pixel arrays, and the 24-bit BMP writer.
 #include "image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Pictures as plain RGB pixel arrays, and the 24-bit BMP writer.
 // Colours are 0xRRGGBB; the value `kEmpty` marks a pixel nothing was painted on.
 #pragma once

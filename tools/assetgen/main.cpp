@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The asset generator: draws every picture the game loads into OUT/BMP and writes the world
 // map to OUT/map_data.txt. Usage: assetgen OUT
 #include <cstdio>

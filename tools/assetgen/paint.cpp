@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sprite painting on a small logical canvas: shaded shapes, outlines, rotation and noise.
 #include "paint.h"
 

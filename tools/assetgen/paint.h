@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Sprite painting on a small logical canvas: shaded shapes with their own outline, a dark
 // silhouette pass, rotation, and the deterministic hash every picture uses for its noise.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The pictures that are not characters: the shot, the two range rings and the screen frame.
 #include <algorithm>
 #include <cmath>

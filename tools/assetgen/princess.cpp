@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The princess: 8 facings (rows) x 9 frames (columns) of 96 x 96, painted at half size.
 // Columns: 0-1 standing, 2-5 walking (played 2 3 4 5 4 3), 6-8 the swing of her sceptre.
 #include <cmath>

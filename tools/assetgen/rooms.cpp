@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The world's 4 x 4 rooms as readable text, and the checks that keep the world whole.
 // Rooms are joined by openings in the middle of their shared edges: rows 8-9 between rooms
 // side by side, columns 11-12 between rooms one above the other.

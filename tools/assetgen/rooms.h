@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The world's 4 x 4 rooms, each written as 18 lines of 24 cells of 32 x 32 pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Every picture the game loads, each drawn by its own function, with the sheet layouts the
 // game's code cuts them by.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // Renders the world picture from the room descriptions: ground with rounded edges between
 // grass, sand, paths and water, walls seen from above with their faces, and the objects.
 // Everything is painted at half size on a 16-pixel cell grid and doubled at the end. What a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // kopack: builds, lists and unpacks the library's image and sound packs from the command line,
 // without a display. Entries are written by the same writers the library's pack builders use.
 #include <sys/stat.h>

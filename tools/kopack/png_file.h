@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // PNG pictures for the pack tool, through libpng: reading every colour type and bit depth into
 // the same 24-bit colours a BMP gives, and writing opaque 8-bit RGB files.
 #pragma once

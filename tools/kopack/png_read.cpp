@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // PNG reading for the pack tool. libpng reports errors by longjmp, so the two functions that
 // call setjmp hold only plain data, and every buffer lives in their caller.
 #include <png.h>

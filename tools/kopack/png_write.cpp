@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // PNG writing for the pack tool's extract: opaque 8-bit RGB. The function that calls setjmp
 // holds only plain data; the rows are built by its caller.
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Zlib
 // The game's executable: the library's entry (src/main) runs the game's set-up and frame.
 #include "system/game_hooks.h"
 
