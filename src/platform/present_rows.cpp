@@ -99,7 +99,7 @@ __attribute__((target("avx2"))) static void WidenAvx2(const uint16_t* src, uint3
   WidenSse2<is565>(src + i, dst + i, n - i, alpha);
 }
 
-static const bool haveAvx2 = __builtin_cpu_supports("avx2");
+static const bool haveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 #endif
 
