@@ -344,6 +344,9 @@ TEST_F(XvfbWindow, RecordingInAFreshHomeReplaysToTheSameState) {
   env = {"DISPLAY=" + display, "HOME=" + home, "TMPDIR=" + dir, "KO_TRACE_SHUTDOWN=1", "SDL_VIDEODRIVER=x11",
          "-XDG_RUNTIME_DIR", "-SDL_AUDIODRIVER", "-PULSE_SERVER", "-PULSE_RUNTIME_PATH"};
   recordAndReplay();
+  // The client did run (there is no server for it to reach): it left its folder in the home.
+  struct stat st;
+  EXPECT_EQ(stat((home + "/.config/pulse").c_str(), &st), 0) << "the sound server's client did not run";
 }
 
 }  // namespace
