@@ -38,6 +38,7 @@ add_library(ko STATIC
   src/platform/font_decode.cpp
   src/platform/font_glyph.cpp
   src/platform/font_list.cpp
+  src/platform/font_symbol_check.cpp
   src/platform/font_text.cpp
   src/platform/input.cpp
   src/platform/instance.cpp

@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
+#include "support/own_process.h"
 #include "system/shell.h"
 #include "system/winproc.h"
 
@@ -127,7 +128,9 @@ Outcome Play(int frames, size_t above, uint64_t every) {
 
 constexpr int kFrames = 600;
 
-TEST(OutOfMemory, GamePlaysOnWithTheSamePictures) {
+class OutOfMemory : public OwnProcessTest {};
+
+TEST_F(OutOfMemory, GamePlaysOnWithTheSamePictures) {
   Outcome plain = Play(kFrames, 0, 0);
   ASSERT_EQ(plain.status, 0);
   ASSERT_EQ(plain.hashes.size(), size_t(kFrames));
@@ -143,7 +146,7 @@ TEST(OutOfMemory, GamePlaysOnWithTheSamePictures) {
 
 // Small allocations failing too, or every n-th one, reach the paths whose only fallback
 // draws less (a font that cannot be made draws no text): the game still plays to the end.
-TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
+TEST_F(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
   const struct {
     size_t above;
     uint64_t every;
@@ -159,7 +162,7 @@ TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
 
 // A picture load that cannot allocate fails with its own box; the program runs on and the
 // same load succeeds once memory is there again. A pack build says it failed.
-TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
+TEST_F(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(KO_BUILD_DIR) != 0) _exit(3);

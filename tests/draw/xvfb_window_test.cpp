@@ -26,6 +26,7 @@
 #include "draw/screen.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "support/own_process.h"
 
 namespace {
 
@@ -144,7 +145,9 @@ void ExpectCursorOverClient() {
   EXPECT_EQ(y - originY, 10);
 }
 
-TEST(XvfbWindow, ChildDrawsTheScene) {
+class XvfbWindow : public OwnProcessTest {};
+
+TEST_F(XvfbWindow, ChildDrawsTheScene) {
   const char* dirEnv = std::getenv("KO_XVFB_DIR");
   if (!dirEnv) GTEST_SKIP() << "runs only as the child of XvfbWindow.BothPathsShowTheSameScene";
   const std::string dir = dirEnv, stages = std::getenv("KO_XVFB_STAGES");
@@ -340,7 +343,7 @@ void ExpectScene(const Xwd& fb, int ox, int oy, int factor, const std::string& w
   EXPECT_TRUE(ColourAt(fb, ox + 400 * factor, oy + 300 * factor, 0, 0, 0)) << what << " middle";
 }
 
-TEST(XvfbWindow, BothPathsShowTheSameScene) {
+TEST_F(XvfbWindow, BothPathsShowTheSameScene) {
   if (std::getenv("KO_XVFB_DIR")) GTEST_SKIP();
   if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
   Server server;

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/own_process.h"
+
 namespace {
 
 struct Outcome {
@@ -23,14 +25,17 @@ struct Outcome {
   std::string out;
 };
 
-class EntryRun : public ::testing::Test {
+class EntryRun : public OwnProcessTest {
  protected:
   void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
     char tmpl[] = "/tmp/ko_entry_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
   }
   void TearDown() override {
+    if (dir.empty()) return;
     std::string cmd = "rm -rf '" + dir + "'";
     (void)std::system(cmd.c_str());
   }

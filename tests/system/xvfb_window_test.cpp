@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/own_process.h"
+
 namespace {
 
 bool onPath(const char* tool) {
@@ -79,9 +81,11 @@ struct Child {
   }
 };
 
-class XvfbWindow : public ::testing::Test {
+class XvfbWindow : public OwnProcessTest {
  protected:
   void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
     if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("xwininfo"))
       GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
     char tmpl[] = "/tmp/ko_xvfb_XXXXXX";

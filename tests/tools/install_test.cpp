@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "support/own_process.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,9 @@ int Sh(const std::string& cmd) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
+class Install : public OwnProcessTest {};
+
+TEST_F(Install, ExampleBuildsAgainstTheInstalledLibrary) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the installed archive carries the sanitizer runtime; the plain build covers this";
 #endif
@@ -122,7 +125,7 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
 
 // The launcher runs the game in the per-user folder, so it hands the game the caller's meaning
 // of every relative path a switch names. A stand-in game shows exactly what it is given.
-TEST(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
+TEST_F(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
   const fs::path work = fs::temp_directory_path() / ("kolaunch" + std::to_string(getpid()));
   fs::remove_all(work);
   const fs::path prefix = work / "prefix", fake = work / "fake", caller = work / "caller dir";
