@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,9 +60,20 @@ struct Xwd {
   uint32_t width = 0, height = 0, bpl = 0, bpp = 0, order = 0, rMask = 0, gMask = 0, bMask = 0;
   size_t offset = 0;
   std::vector<uint8_t> data;
+  // The whole file in one read: the framebuffer is some 10 MB.
   bool Load(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(f), {});
+    data.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      data.resize(size_t(st.st_size));
+      size_t got = 0;
+      for (ssize_t n; got < data.size() && (n = read(fd, data.data() + got, data.size() - got)) > 0;)
+        got += size_t(n);
+      data.resize(got);
+    }
+    close(fd);
     if (data.size() < 100) return false;
     uint32_t headerSize = Be32(data, 0);
     width = Be32(data, 16);
@@ -277,18 +289,27 @@ struct ChildRun {
   }
 };
 
-ChildRun RunChild(const Server& server, const char* present, const char* stages) {
-  ChildRun run;
+// A child to run on a server, drawing the stages `stages` names on the path `present` names.
+struct ChildPlan {
+  const Server* server;
+  const char* present;
+  const char* stages;
+  ChildRun* run;
+};
+
+pid_t StartChild(const ChildPlan& plan) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return run;
+  if (n <= 0) return -1;
   self[n] = 0;
+  const char* present = plan.present;
+  const char* stages = plan.stages;
   pid_t child = fork();
   if (child == 0) {
-    setenv("DISPLAY", server.name.c_str(), 1);
+    setenv("DISPLAY", plan.server->name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("KO_XVFB_DIR", server.dir.c_str(), 1);
+    setenv("KO_XVFB_DIR", plan.server->dir.c_str(), 1);
     setenv("KO_XVFB_STAGES", stages, 1);
     if (*present) setenv("KO_PRESENT", present, 1); else unsetenv("KO_PRESENT");
     // Under the sanitizers: a child that loads the GL driver in its own process (the renderer,
@@ -303,27 +324,55 @@ ChildRun RunChild(const Server& server, const char* present, const char* stages)
     execl(self, self, "--gtest_filter=XvfbWindow.ChildDrawsTheScene", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const std::string stageFile = server.dir + "/stage";
-  bool exited = false;
-  // Font listing, the first X connection and llvmpipe can be slow under the sanitizers.
-  for (int i = 0; i < 2400 && !exited; i++) {
-    if (Exists(stageFile)) {
-      std::ifstream in(stageFile);
-      std::string stage;
-      std::getline(in, stage);
-      Xwd fb;
-      if (fb.Load(server.dir + "/Xvfb_screen0")) run.captures.push_back({stage, fb});
-      std::remove(stageFile.c_str());
-      i = 0;
+  return child;
+}
+
+// Runs each lane's children one after another, every lane at once (each lane on a server of
+// its own, as a child's stages are told through its server's folder).
+void RunLanes(const std::vector<std::vector<ChildPlan>>& lanes) {
+  struct Lane {
+    const std::vector<ChildPlan>* plans;
+    size_t next = 0;
+    pid_t child = -1;
+    int idle = 0;
+  };
+  std::vector<Lane> running;
+  for (const auto& plans : lanes) running.push_back({&plans});
+  for (bool busy = true; busy;) {
+    busy = false;
+    for (Lane& lane : running) {
+      if (lane.child < 0 && lane.next < lane.plans->size()) {
+        lane.child = StartChild((*lane.plans)[lane.next]);
+        lane.idle = 0;
+        if (lane.child < 0) lane.next++;
+      }
+      if (lane.child < 0) continue;
+      busy = true;
+      const ChildPlan& plan = (*lane.plans)[lane.next];
+      const std::string stageFile = plan.server->dir + "/stage";
+      if (Exists(stageFile)) {
+        std::ifstream in(stageFile);
+        std::string stage;
+        std::getline(in, stage);
+        Xwd fb;
+        if (fb.Load(plan.server->dir + "/Xvfb_screen0")) plan.run->captures.emplace_back(stage, std::move(fb));
+        std::remove(stageFile.c_str());
+        lane.idle = 0;
+      }
+      bool exited = waitpid(lane.child, &plan.run->status, WNOHANG) == lane.child;
+      // Font listing, the first X connection and llvmpipe can be slow under the sanitizers.
+      if (!exited && ++lane.idle >= 2400) {
+        kill(lane.child, SIGKILL);
+        waitpid(lane.child, &plan.run->status, 0);
+        exited = true;
+      }
+      if (exited) {
+        lane.child = -1;
+        lane.next++;
+      }
     }
-    usleep(25000);
-    exited = waitpid(child, &run.status, WNOHANG) == child;
+    if (busy) usleep(25000);
   }
-  if (!exited) {
-    kill(child, SIGKILL);
-    waitpid(child, &run.status, 0);
-  }
-  return run;
 }
 
 bool ColourAt(const Xwd& fb, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
@@ -346,13 +395,13 @@ void ExpectScene(const Xwd& fb, int ox, int oy, int factor, const std::string& w
 TEST_F(XvfbWindow, BothPathsShowTheSameScene) {
   if (std::getenv("KO_XVFB_DIR")) GTEST_SKIP();
   if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Server server;
-  if (!server.Start(1800, 1400)) GTEST_SKIP() << "Xvfb did not start";
+  // The two paths side by side, each on a server of its own.
+  Server one, two;
+  if (!one.Start(1800, 1400) || !two.Start(1800, 1400)) GTEST_SKIP() << "Xvfb did not start";
 
-  ChildRun surface = RunChild(server, "surface", "all");
-  ChildRun renderer = RunChild(server, "renderer", "all");
-  ChildRun chosen = RunChild(server, "", "plain");
-  ChildRun inProcess = RunChild(server, "", "in-process");
+  ChildRun surface, renderer, chosen, inProcess;
+  RunLanes({{{&one, "surface", "all", &surface}, {&one, "", "plain", &chosen}},
+            {{&two, "renderer", "all", &renderer}, {&two, "", "in-process", &inProcess}}});
   for (const ChildRun* r : {&surface, &renderer, &chosen, &inProcess}) {
     EXPECT_TRUE(WIFEXITED(r->status) && WEXITSTATUS(r->status) == 0) << "a child failed: " << r->status;
   }
