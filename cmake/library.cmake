@@ -1,6 +1,22 @@
 # SPDX-License-Identifier: Zlib
 # The library: every module and the platform layer in one static archive, and the process
 # entry apart from it so that test programs can bring their own main.
+
+# The CP932 tables are read off this machine's iconv at build time; a cross build (the web
+# one, whose C library has no CP932) is handed the native build's file.
+set(KO_CP932_TABLE "" CACHE FILEPATH "A cp932_table.inc made by a native build's cp932gen")
+if(KO_CP932_TABLE)
+  set(KO_CP932_DIR ${CMAKE_BINARY_DIR}/generated)
+  configure_file(${KO_CP932_TABLE} ${KO_CP932_DIR}/cp932_table.inc COPYONLY)
+else()
+  add_executable(cp932gen tools/cp932gen/cp932gen.cpp)
+  set(KO_CP932_DIR ${CMAKE_BINARY_DIR}/generated)
+  add_custom_command(OUTPUT ${KO_CP932_DIR}/cp932_table.inc
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KO_CP932_DIR}
+    COMMAND cp932gen ${KO_CP932_DIR}/cp932_table.inc
+    DEPENDS cp932gen VERBATIM)
+endif()
+
 add_library(ko STATIC
   src/draw/blit.cpp
   src/draw/capture.cpp
@@ -31,6 +47,7 @@ add_library(ko STATIC
   src/platform/bmp.cpp
   src/platform/clock.cpp
   src/platform/codepage.cpp
+  src/platform/crand.cpp
   src/platform/dc.cpp
   src/platform/files.cpp
   src/platform/font.cpp
@@ -47,6 +64,7 @@ add_library(ko STATIC
   src/platform/notices.cpp
   src/platform/present.cpp
   src/platform/present_probe.cpp
+  src/platform/present_rows.cpp
   src/platform/present_scale.cpp
   src/platform/raster.cpp
   src/platform/raster_rows.cpp
@@ -73,13 +91,18 @@ add_library(ko STATIC
   src/system/shell.cpp
   src/system/utils.cpp
   src/system/winproc.cpp
+  ${KO_CP932_DIR}/cp932_table.inc
 )
+target_include_directories(ko PRIVATE ${KO_CP932_DIR})
 target_include_directories(ko PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
 target_compile_options(ko PUBLIC ${KO_CHARSET_FLAGS})
 # --version reports the project's version.
 target_compile_definitions(ko PRIVATE KO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(ko PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG
   PkgConfig::FLUIDSYNTH PUBLIC Threads::Threads m)
+# The random sequence is the library's own (platform/crand.cpp): every program linked with
+# the library has its calls of rand and srand, and the library's, sent there.
+target_link_options(ko INTERFACE "LINKER:--wrap=rand,--wrap=srand")
 
 # clang (the fuzz build) has no CP932 execution character set: there the library's texts stay
 # UTF-8 bytes, which the readers under fuzz never look at. GCC builds are untouched.

@@ -58,6 +58,7 @@ ko_test_program(test_platform
   tests/platform/bmp_test.cpp
   tests/platform/clock_window_test.cpp
   tests/platform/codepage_files_test.cpp
+  tests/platform/crand_test.cpp
   tests/platform/font_box_test.cpp
   tests/platform/font_text_test.cpp
   tests/platform/present_scale_test.cpp
@@ -153,4 +154,11 @@ endif()
 # The entry tests' stand-in for a file system without locks (preloaded into the program).
 add_library(ko_flock_enolck MODULE tests/helpers/flock_enolck.c)
 set_target_properties(ko_flock_enolck PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                      PREFIX "")
+
+# The random-sequence test's stand-in for a shared library that draws from the C library's
+# rand between frames (preloaded into the program).
+add_library(ko_rand_each_poll MODULE tests/helpers/rand_each_poll.c)
+target_link_libraries(ko_rand_each_poll PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(ko_rand_each_poll PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       PREFIX "")
