@@ -3,10 +3,10 @@
 # Runs every test program of a build in one process, as ctest does not: whole in its own
 # order, and shuffled twice with a fixed seed (printed, so a failure can be replayed), each
 # under a time limit that kills it (SDL turns SIGTERM into a quit event, so a hung test would
-# outlive a plain timeout). Every run is a job of its own, one per core, the longest first; a
-# test writes only paths of its own process, so the runs of one program overlap too. Tests
-# that start a process of their own (tests/support/own_process.h) check nothing the order can
-# change and skip themselves here (KO_ORDER_RUN); ctest runs them.
+# outlive a plain timeout). Every run is a job of its own, one per core, the game's program
+# (the longest) first; a test writes only paths of its own process, so the runs of one program
+# overlap too. Tests that start a process of their own (tests/support/own_process.h) check
+# nothing the order can change and skip themselves here (KO_ORDER_RUN); ctest runs them.
 #   scripts/test_orders.sh [BUILD_FOLDER]     (default build/test)
 # KO_SHUFFLE_SEED picks another seed, KO_ORDER_LIMIT the seconds one run may take.
 set -uo pipefail
