@@ -7,7 +7,7 @@ target_include_directories(kopack_png PUBLIC tools/kopack)
 target_link_libraries(kopack_png PUBLIC ko PNG::PNG)
 add_executable(kopack tools/kopack/kopack.cpp)
 target_link_libraries(kopack PRIVATE kopack_png ko)
-install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
 
 # The tool's own tests run the real binary, so it must be built before them; they write their
 # PNG pictures with libpng and read them back with the tool's reader.
