@@ -73,6 +73,9 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/pkg/README.dev.md DESTINATION ${KO_DEV_D
         RENAME README.md COMPONENT dev)
 install(FILES docs/guide.md docs/reference.md docs/switches.md docs/formats.md docs/screenshot.png
         DESTINATION ${KO_DEV_DOCDIR}/docs COMPONENT dev OPTIONAL)
+# The guide's worked example, with the CMakeLists.txt that builds it against the installed
+# library.
+install(DIRECTORY examples/minimal DESTINATION ${KO_DEV_DOCDIR}/examples COMPONENT dev)
 
 # ---- the game ------------------------------------------------------------------------------
 

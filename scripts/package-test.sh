@@ -14,7 +14,6 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "package-test: skipped: installing the packages needs root"
   exit 0
 fi
-src=$PWD
 start=$SECONDS
 fail() {
   echo "package-test: $*" >&2
@@ -34,8 +33,9 @@ fi
 echo "== dpkg-buildpackage, twice"
 out=build/package again=build/package-again
 bash scripts/package.sh "$out" >/dev/null
-sleep 1
-bash scripts/package.sh "$again" >/dev/null
+# The second in another time zone (a day ahead of UTC) and with another umask, so that a date,
+# a time or a permission that leaked into a package shows.
+(umask 0002 && TZ=Pacific/Kiritimati bash scripts/package.sh "$again" >/dev/null)
 packages=(belmoko belmoko-data ko-tools libko-dev)
 debs=()
 for p in "${packages[@]}"; do
@@ -129,15 +129,16 @@ changed=$(find /usr/lib/games/belmoko /usr/share/games/belmoko /usr/share/ko-too
   -newer "$work/stamp")
 [ -z "$changed" ] || fail "a run wrote among the installed files: $changed"
 
-echo "== examples/minimal against the installed libko-dev: CMake"
-cmake -S "$src/examples/minimal" -B "$work/cm" -G Ninja >/dev/null
+echo "== examples/minimal, as libko-dev installs it, against the installed libko-dev: CMake"
+cp -r /usr/share/doc/libko-dev/examples/minimal "$work/example"
+cmake -S "$work/example" -B "$work/cm" -G Ninja >/dev/null
 cmake --build "$work/cm" >/dev/null
 "$work/cm/minimal" --headless --frames 5 --capture "$work/cm.bmp"
 [ -s "$work/cm.bmp" ] || fail "the example built with CMake wrote no capture"
 
 echo "== examples/minimal against the installed libko-dev: pkg-config"
 # shellcheck disable=SC2046
-c++ -std=c++20 "$src/examples/minimal/minimal.cpp" -o "$work/pc" $(pkg-config --cflags --libs ko)
+c++ -std=c++20 "$work/example/minimal.cpp" -o "$work/pc" $(pkg-config --cflags --libs ko)
 "$work/cm/make_blip" "$work/blip.wav"
 "$work/pc" --headless --frames 5
 

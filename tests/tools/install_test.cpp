@@ -90,6 +90,7 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README.md"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/LICENSE"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/examples/minimal/CMakeLists.txt"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/guide.md"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/screenshot.png"));
   // The demo in bin/, with its sounds found in the tools' data folder.
