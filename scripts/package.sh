@@ -19,12 +19,19 @@ if ! dpkg-checkbuilddeps 2>/dev/null; then
   $sudo apt-get build-dep -y -qq ./ >/dev/null
 fi
 
-# dpkg-buildpackage writes its results beside the source folder; a copy of the tracked tree in
-# a folder of its own keeps them there and leaves the work tree's own build folders out.
+# dpkg-buildpackage writes its results beside the source folder; a copy of the source in a
+# folder of its own keeps them there and leaves the work tree's own build folders out. In a git
+# checkout the copy is of the tracked files as they are in the work tree.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/belmoko"
-git ls-files -z | xargs -0 cp --parents -t "$stage/belmoko"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z | while IFS= read -r -d '' f; do
+    if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
+  done | xargs -0 cp -P --parents -t "$stage/belmoko"
+else
+  tar --exclude=./build --exclude=./.git -cf - . | tar -xf - -C "$stage/belmoko"
+fi
 (cd "$stage/belmoko" && dpkg-buildpackage -us -uc -b -j"${KO_JOBS:-$(nproc)}" >"$stage/build.log" 2>&1) || {
   tail -25 "$stage/build.log" >&2
   echo "package: dpkg-buildpackage failed (the last lines of its log are above)" >&2
