@@ -56,7 +56,15 @@ done
 echo "   $(ls "$out"/*.deb | wc -l) .deb files, byte-identical"
 
 echo "== lintian -I --pedantic (no errors, no warnings)"
-lintian -I --pedantic --fail-on error,warning "$out"/*.changes
+# As an unprivileged user, as lintian asks, on a copy that user can read.
+lint=$(mktemp -d)
+cp "$out"/*.changes "$out"/*.deb "$out"/*.buildinfo "$lint"/
+chmod -R a+rX "$lint"
+as=()
+id nobody >/dev/null 2>&1 && as=(runuser -u nobody -- env HOME="$lint")
+"${as[@]}" lintian -I --pedantic --fail-on error,warning "$lint"/*.changes ||
+  { rm -rf "$lint"; fail "lintian found errors or warnings"; }
+rm -rf "$lint"
 
 echo "== appstreamcli validate, desktop-file-validate"
 meta=$(mktemp -d)
