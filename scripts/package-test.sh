@@ -70,6 +70,8 @@ echo "== appstreamcli validate, desktop-file-validate"
 meta=$(mktemp -d)
 dpkg-deb -x "$out"/belmoko-data_*.deb "$meta"
 appstreamcli validate --no-net --pedantic "$meta"/usr/share/metainfo/*.metainfo.xml
+# The tree as a software centre reads it: the metainfo with its desktop entry and icons.
+appstreamcli validate-tree --no-net --pedantic "$meta"
 desktop-file-validate "$meta"/usr/share/applications/*.desktop
 for size in 48 64 128 256; do
   [ -s "$meta/usr/share/icons/hicolor/${size}x${size}/apps/belmoko.png" ] ||
