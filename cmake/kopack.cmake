@@ -18,10 +18,11 @@ target_link_libraries(kopack PRIVATE kopack_png kopack_tmx belmoko_game ko)
 install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
 # The tool's own tests run the real binary, so it must be built before them; they write their
-# PNG pictures with libpng and read them back with the tool's reader.
+# PNG pictures with libpng and read them back with the tool's reader. An edited map is played
+# by the real game.
 function(_ko_kopack_test_deps)
   if(TARGET test_tools)
-    add_dependencies(test_tools kopack)
+    add_dependencies(test_tools kopack belmoko)
     target_link_libraries(test_tools PRIVATE kopack_png kopack_tmx)
   endif()
 endfunction()
