@@ -221,7 +221,8 @@ std::string Tmx(const std::string& tilesets, const std::string& layers,
 // Tile ids firstGid + chip, with a few empty cells.
 std::vector<uint32_t> Gids(int firstGid) {
   std::vector<uint32_t> g(110592);
-  for (size_t i = 0; i < g.size(); ++i) g[i] = i % 97 == 5 ? 0 : firstGid + (i * 31 + i / 384) % 160;
+  for (size_t i = 0; i < g.size(); ++i)
+    g[i] = i % 97 == 5 ? 0 : firstGid + (i * 31 + i / 384) % 160;
   return g;
 }
 
@@ -275,7 +276,8 @@ TEST(TmxReader, ChoosesTheLayerAndTheEmptyChip) {
   std::vector<uint32_t> a(110592, 3), b(110592, 0);
   b[7] = 10;
   // The first tile layer may sit in a group, after layers of other kinds.
-  const std::string layers = " <objectgroup id=\"4\" name=\"things\"/>\n <group id=\"5\" name=\"g\">\n" +
+  const std::string layers = " <objectgroup id=\"4\" name=\"things\"/>\n"
+                             " <group id=\"5\" name=\"g\">\n" +
                              Layer(DataElement(a, "csv"), "ground") + " </group>\n" +
                              Layer(DataElement(b, "zlib"), "top");
   const std::string tmx = Tmx(Embedded(), layers);

@@ -185,7 +185,8 @@ TEST_F(TiledWorld, ARoomChangedInTheMapShowsInTheGame) {
   int chip = -1;
   for (int n = 0; n < chips.height / 8 * 80 && chip < 0; ++n) {
     bool used = false;
-    for (size_t i = 0; i < gids.size() && !used; ++i) used = inRoom(i) && gids[i] == uint32_t(n) + 1;
+    for (size_t i = 0; i < gids.size() && !used; ++i)
+      used = inRoom(i) && gids[i] == uint32_t(n) + 1;
     if (!used && bright(n) == 64) chip = n;
   }
   ASSERT_GE(chip, 0);

@@ -73,7 +73,8 @@ int MapMain(const std::vector<std::string>& args) {
     if (files.size() != 2) return MapUsage("map import takes IN.tmx OUT");
     return MapImport(files[0], files[1], layer, static_cast<int>(emptyChip));
   }
-  return MapUsage(verb.empty() ? "map takes export or import" : ("unknown map verb " + verb).c_str());
+  if (verb.empty()) return MapUsage("map takes export or import");
+  return MapUsage(("unknown map verb " + verb).c_str());
 }
 
 bool ReadFileBytes(const std::string& path, size_t limit, std::string* bytes, std::string* why) {

@@ -30,7 +30,8 @@ struct Doc {
   Attrs rootAttrs;
   std::vector<Tileset> tilesets;
   std::vector<std::string> stack;
-  bool layerFound = false, inLayer = false, inData = false, dataSeen = false, chunks = false;
+  bool layerFound = false, dataSeen = false, chunks = false;
+  size_t layerDepth = 0, dataDepth = 0;  // depth of the chosen layer and its data, 0 outside
   Attrs layerAttrs, dataAttrs;
   std::string text;
   std::vector<uint32_t> tileGids;  // <tile gid="..."/> elements of the chosen layer's data
@@ -107,16 +108,18 @@ void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** atts) {
   } else if (n == "layer" && (parent == "map" || parent == "group") && !d->layerFound) {
     Attrs a = ToAttrs(atts);
     if (d->options->layer.empty() || Get(a, "name") == d->options->layer) {
-      d->layerFound = d->inLayer = true;
+      d->layerFound = true;
+      d->layerDepth = d->stack.size();
       d->layerAttrs = std::move(a);
     }
-  } else if (d->inLayer && n == "data" && parent == "layer") {
+  } else if (d->layerDepth && d->stack.size() == d->layerDepth + 1 && n == "data") {
     if (d->dataSeen) return Stop(d, "the layer holds more than one <data> element");
-    d->dataSeen = d->inData = true;
+    d->dataSeen = true;
+    d->dataDepth = d->stack.size();
     d->dataAttrs = ToAttrs(atts);
-  } else if (d->inData && n == "chunk") {
+  } else if (d->dataDepth && n == "chunk") {
     d->chunks = true;
-  } else if (d->inData && n == "tile" && parent == "data") {
+  } else if (d->dataDepth && d->stack.size() == d->dataDepth + 1 && n == "tile") {
     Attrs a = ToAttrs(atts);
     uint32_t gid = 0;
     std::string g = Get(a, "gid");
@@ -128,15 +131,14 @@ void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** atts) {
 
 void XMLCALL OnEnd(void* user, const XML_Char*) {
   Doc* d = static_cast<Doc*>(user);
-  const std::string n = d->stack.back();
+  if (d->stack.size() == d->dataDepth) d->dataDepth = 0;
+  if (d->stack.size() == d->layerDepth) d->layerDepth = 0;
   d->stack.pop_back();
-  if (d->inData && n == "data") d->inData = false;
-  if (d->inLayer && n == "layer") d->inLayer = false;
 }
 
 void XMLCALL OnText(void* user, const XML_Char* s, int len) {
   Doc* d = static_cast<Doc*>(user);
-  if (d->inData && !d->stack.empty() && d->stack.back() == "data") d->text.append(s, static_cast<size_t>(len));
+  if (d->dataDepth && d->stack.size() == d->dataDepth) d->text.append(s, size_t(len));
 }
 
 // A document that declares entities is refused: Tiled never writes one, and expanding them

@@ -27,8 +27,9 @@ using TsxLoader = std::function<bool(const std::string& source, std::string* byt
                                      std::string* why)>;
 
 // Parses a TMX document into kWorldCells chip numbers, row 0 first, counting in *emptyCells
-// the cells that held no tile. False with *why set (and *cells emptied) for anything that is not a 384 x 288 orthogonal map of 8 x 8 tiles drawn
-// from one 80-column tileset, unflipped, in an encoding this reader knows.
+// the cells that held no tile. False with *why set (and *cells emptied) for anything that is
+// not a 384 x 288 orthogonal map of 8 x 8 tiles drawn from one 80-column tileset, unflipped,
+// in an encoding this reader knows.
 bool ReadTmx(const char* data, size_t size, const TmxOptions& options, const TsxLoader& loadTsx,
              std::vector<int32_t>* cells, size_t* emptyCells, std::string* why);
 
