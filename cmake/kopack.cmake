@@ -7,6 +7,8 @@ target_include_directories(kopack_png PUBLIC tools/kopack)
 target_link_libraries(kopack_png PUBLIC ko PNG::PNG)
 add_executable(kopack tools/kopack/kopack.cpp)
 target_link_libraries(kopack PRIVATE kopack_png ko)
+# --version reports the project's version, as the other programs do.
+target_compile_definitions(kopack PRIVATE KO_VERSION="${PROJECT_VERSION}")
 install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
 # The tool's own tests run the real binary, so it must be built before them; they write their
