@@ -27,3 +27,9 @@ if(TARGET fuzz_png)
   target_compile_options(kopack_png PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
   target_link_libraries(fuzz_png PRIVATE kopack_png)
 endif()
+
+# The PNG reader's benchmark links the reader and zlib, with which it makes its picture.
+if(TARGET bench_png)
+  find_package(ZLIB REQUIRED)
+  target_link_libraries(bench_png PRIVATE kopack_png ZLIB::ZLIB)
+endif()
