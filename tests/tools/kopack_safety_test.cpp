@@ -299,6 +299,17 @@ TEST_F(KopackSafety, LinksPlantedInOutdirAreNeverFollowed) {
     fs::remove_all(dir / "out");
     fs::create_directories(dir / "out");
   }
+  // Nor is the pack itself written over, when it stands in OUTDIR under an entry's name.
+  f = fopen(P("packs/SELF.PAK").c_str(), "wb");
+  for (const char* name : {"SELF.PAK", "FINE.BMP"}) koDraw::WritePackEntry(f, 1, 1, name, &px);
+  fclose(f);
+  const std::vector<uint8_t> self = Bytes(dir / "packs" / "SELF.PAK");
+  ToolRun x = RunKopack("image extract " + P("packs/SELF.PAK") + " " + P("packs"));
+  EXPECT_EQ(x.status, 2) << x.out;
+  EXPECT_TRUE(Has(x.out, "kopack: refused to write " + P("packs/SELF.PAK") +
+                             ": it is the pack being read")) << x.out;
+  EXPECT_EQ(Bytes(dir / "packs" / "SELF.PAK"), self);
+  EXPECT_TRUE(fs::exists(dir / "packs" / "FINE.BMP"));
 }
 
 // Sparse files that declare more than any memory holds: nothing is read whole or allocated for

@@ -508,6 +508,7 @@ struct ExtractPlan {
   const char* ext = ".bmp";  // of substitute names
   int entries = 0;           // entries seen so far, to number substitutes
   int dir = -1;              // OUTDIR, where every file is created
+  struct stat pack {};       // the pack being read, never written over
 
   ~ExtractPlan() {
     if (dir >= 0) close(dir);
@@ -515,7 +516,8 @@ struct ExtractPlan {
 
   // 0 when OUTDIR is a folder; the requested names compare upper-cased in CP932, as the
   // library compares them.
-  int Start() {
+  int Start(const char* packPath) {
+    stat(packPath, &pack);
     dir = open(outDir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
       fprintf(stderr, "kopack: %s is not a folder\n", Shown(outDir).c_str());
@@ -562,22 +564,31 @@ struct ExtractPlan {
     }
     return png ? PngLeaf(leaf) : leaf;
   }
-  // Creates OUTDIR/leaf without following a link that stands there; nullptr after a message.
+  // Creates OUTDIR/leaf without following a link that stands there, and empties it only once
+  // it is known to be a regular file other than the pack; nullptr after a message.
   FILE* Open(const std::string& leaf, bool* failed) {
-    int fd = openat(dir, leaf.c_str(),
-                    O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    int fd = openat(dir, leaf.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                    0666);
     struct stat st;
     if (fd < 0 && errno == ELOOP) {
       fprintf(stderr, "kopack: refused to write %s: it is a symbolic link\n", Path(leaf).c_str());
       refused++;
       return nullptr;
     }
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    const char* refusal = nullptr;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))
+      refusal = "it is not a regular file";
+    else if (fd >= 0 && st.st_dev == pack.st_dev && st.st_ino == pack.st_ino)
+      refusal = "it is the pack being read";
+    if (refusal) {
       close(fd);
-      fprintf(stderr, "kopack: refused to write %s: it is not a regular file\n",
-              Path(leaf).c_str());
+      fprintf(stderr, "kopack: refused to write %s: %s\n", Path(leaf).c_str(), refusal);
       refused++;
       return nullptr;
+    }
+    if (fd >= 0 && ftruncate(fd, 0) != 0) {
+      close(fd);
+      fd = -1;
     }
     FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!f) {
@@ -623,7 +634,7 @@ struct ExtractPlan {
 int Extract(const char* pack, const char* outDir, std::vector<std::string> wanted, bool png) {
   ExtractPlan plan{outDir, std::move(wanted), {}, {}, png};
   plan.ext = png ? ".png" : ".bmp";
-  if (int r = plan.Start()) return r;
+  if (int r = plan.Start(pack)) return r;
   return plan.Finish(Walk(pack, [&](const koDraw::PackEntry& e, FILE* f) {
     std::string leaf = plan.Target(e.name);
     if (leaf.empty()) return kOk;
@@ -824,7 +835,7 @@ bool WriteEntryWave(FILE* f, const SoundEntry& e, FILE* pack) {
 int SoundExtract(const char* pack, const char* outDir, std::vector<std::string> wanted) {
   ExtractPlan plan{outDir, std::move(wanted), {}, {}};
   plan.ext = ".wav";
-  if (int r = plan.Start()) return r;
+  if (int r = plan.Start(pack)) return r;
   return plan.Finish(SoundWalk(pack, [&](const SoundEntry& e, FILE* f) {
     std::string leaf = plan.Target(e.name);
     if (leaf.empty()) return kOk;
