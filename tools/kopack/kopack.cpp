@@ -52,10 +52,27 @@ const char kHelp[] =
     "  kopack --version\n"
     "      prints the version\n"
     "exit status: 0 success, 1 wrong usage or a folder with no file to pack, 2 missing or\n"
-    "damaged pack or a file that cannot be written, 3 packed, but a file was skipped\n";
+    "damaged pack, a file that cannot be written, a refused pack or entry, or too little\n"
+    "memory (a pack being built is then left as it was), 3 packed, but a file was skipped\n";
+
+// A name or path as messages and listings show it: control bytes escaped (\x1B), never raw,
+// so a hostile entry name cannot drive the terminal.
+std::string Shown(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char hex[5];
+      snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 int Usage(const char* why) {
-  if (why) fprintf(stderr, "kopack: %s\n", why);
+  if (why) fprintf(stderr, "kopack: %s\n", Shown(why).c_str());
   fputs(kHelp, stderr);
   return kUsage;
 }
@@ -72,22 +89,6 @@ bool HasAnyExtension(const std::string& n, const std::vector<const char*>& exts)
   for (const char* ext : exts)
     if (HasExtension(n, ext)) return true;
   return false;
-}
-
-// A name or path as messages and listings show it: control bytes escaped (\x1B), never raw,
-// so a hostile entry name cannot drive the terminal.
-std::string Shown(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
-      char hex[5];
-      snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 // Sorted by the upper-cased CP932 form, as the library's folder search orders them.
