@@ -144,6 +144,7 @@ TEST_F(KopackSafety, AFailedBuildLeavesThePackByteForByte) {
     const std::string pack = P("packs/" + kind + ".pak");
     const std::string in = " " + P(kind + "_in"), more = " " + P(kind + "_more");
     ASSERT_EQ(RunKopack(kind + " build " + pack + in + " --fresh").status, 0);
+    fs::permissions(pack, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const std::vector<uint8_t> before = Bytes(pack);
 
     // The disk fills inside the second new entry, appending and starting afresh alike.
@@ -160,6 +161,8 @@ TEST_F(KopackSafety, AFailedBuildLeavesThePackByteForByte) {
 
     // A good append after the failures: exactly the six whole entries, every one readable.
     ASSERT_EQ(RunKopack(kind + " build " + pack + more).status, 0);
+    EXPECT_EQ(fs::status(pack).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ToolRun l = RunKopack(kind + " list " + pack);
     EXPECT_EQ(l.status, 0) << l.out;
     std::string names;

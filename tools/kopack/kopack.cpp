@@ -172,7 +172,8 @@ int RefuseInputAsPack(const char* pack, const char* folder, const std::vector<co
 // A pack being built is written to a new file in the pack's folder and renamed over the pack
 // only once every byte of it is on disk, so a build that fails at any point, a full disk or a
 // kill included, leaves the pack byte for byte as it was. An append starts the new file as a
-// copy of the pack. The pack keeps its permission bits; a link to a pack is written through.
+// copy of the pack. The pack keeps its permission bits (and its owner where this user may give
+// it); a link to a pack is written through.
 class PackOutput {
  public:
   explicit PackOutput(const char* pack) : pack_(pack) {}
@@ -207,13 +208,18 @@ class PackOutput {
       fprintf(stderr, "kopack: cannot write %s: %s\n", Shown(pack_).c_str(), strerror(err));
       return false;
     }
+    // The pack's owner and group where this user may give them, then its permission bits.
+    if (exists && fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Not this user's to give: the new pack is then the user's own.
+    }
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, exists ? st.st_mode & 07777 : 0666 & ~mask);
     f_ = fdopen(fd, "wb");
     if (!f_) {
+      int err = errno;
       close(fd);
-      Fail(errno);
+      Fail(err);
       return false;
     }
     if (!fresh && exists && !CopyPack()) {
