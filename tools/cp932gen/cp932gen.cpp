@@ -41,19 +41,8 @@ static std::string encode(iconv_t cd, uint32_t cp) {
 
 static bool isLead(unsigned c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: cp932gen OUT.inc\n");
-    return 2;
-  }
-  iconv_t dec = iconv_open("UCS-4LE", "CP932");
-  iconv_t enc = iconv_open("CP932", "UCS-4LE");
-  iconv_t west = iconv_open("UCS-4LE", "CP1252");
-  if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1) ||
-      west == reinterpret_cast<iconv_t>(-1)) {
-    std::fprintf(stderr, "cp932gen: this iconv has no CP932 or CP1252\n");
-    return 1;
-  }
+// Reads the tables off the three converters and writes them to `path`.
+static int writeTables(const char* path, iconv_t dec, iconv_t enc, iconv_t west) {
   // Single bytes: 0xFFFF marks a byte that is no character by itself.
   std::vector<unsigned> single(256, 0xFFFF);
   for (unsigned b = 0; b < 256; ++b) {
@@ -106,7 +95,7 @@ int main(int argc, char** argv) {
     }
     if (cp >= 0) western[b - 0x80] = static_cast<unsigned>(cp);
   }
-  std::string tmp = std::string(argv[1]) + ".tmp";
+  std::string tmp = std::string(path) + ".tmp";
   FILE* f = std::fopen(tmp.c_str(), "w");
   if (!f) {
     std::fprintf(stderr, "cp932gen: cannot write %s: %s\n", tmp.c_str(), std::strerror(errno));
@@ -126,10 +115,29 @@ int main(int argc, char** argv) {
   std::fprintf(f, "static const uint16_t kCp1252High[128] = {");
   for (unsigned i = 0; i < 128; ++i) std::fprintf(f, "%s0x%04X,", i % 12 ? "" : "\n", western[i]);
   std::fprintf(f, "\n};\n");
-  if (std::fclose(f) != 0 || std::rename(tmp.c_str(), argv[1]) != 0) {
-    std::fprintf(stderr, "cp932gen: cannot write %s: %s\n", argv[1], std::strerror(errno));
+  if (std::fclose(f) != 0 || std::rename(tmp.c_str(), path) != 0) {
+    std::fprintf(stderr, "cp932gen: cannot write %s: %s\n", path, std::strerror(errno));
     std::remove(tmp.c_str());
     return 1;
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: cp932gen OUT.inc\n");
+    return 2;
+  }
+  iconv_t dec = iconv_open("UCS-4LE", "CP932");
+  iconv_t enc = iconv_open("CP932", "UCS-4LE");
+  iconv_t west = iconv_open("UCS-4LE", "CP1252");
+  int rc = 1;
+  if (dec == reinterpret_cast<iconv_t>(-1) || enc == reinterpret_cast<iconv_t>(-1) ||
+      west == reinterpret_cast<iconv_t>(-1))
+    std::fprintf(stderr, "cp932gen: this iconv has no CP932 or CP1252\n");
+  else
+    rc = writeTables(argv[1], dec, enc, west);
+  for (iconv_t cd : {dec, enc, west})
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  return rc;
 }

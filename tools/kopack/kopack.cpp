@@ -20,6 +20,7 @@
 #include "sound/wave.h"
 #include "platform/bmp.h"
 #include "platform/codepage.h"
+#include "map_tool.h"
 #include "png_file.h"
 
 namespace {
@@ -74,6 +75,7 @@ std::string Shown(const std::string& text) {
 int Usage(const char* why) {
   if (why) fprintf(stderr, "kopack: %s\n", Shown(why).c_str());
   fputs(kHelp, stderr);
+  fputs(kopack::kMapHelp, stderr);
   return kUsage;
 }
 
@@ -863,11 +865,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
     fputs(kHelp, stdout);
+    fputs(kopack::kMapHelp, stdout);
     return kOk;
   }
   if (a.size() == 1 && a[0] == "--version") {
     printf("kopack %s\n", KO_VERSION);
     return kOk;
+  }
+  if (!a.empty() && a[0] == "map") {
+    // The map command's input, named if memory runs out.
+    workingOn = a.size() > 2 ? a[2] : "";
+    try {
+      return kopack::MapMain(a);
+    } catch (const std::bad_alloc&) {
+      fprintf(stderr, "kopack: out of memory while reading %s\n", Shown(workingOn).c_str());
+      return kBadPack;
+    }
   }
   if (a.size() < 3) return Usage(nullptr);
   if (a[0] != "image" && a[0] != "sound") return Usage(("unknown kind " + a[0]).c_str());

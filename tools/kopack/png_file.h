@@ -31,4 +31,8 @@ using PngRow = bool (*)(void* rows, int y, uint8_t* rgb);
 // without alpha. False when a row cannot be had or the file cannot be written completely.
 bool WritePng(FILE* f, int width, int height, PngRow row, void* rows);
 
+// Writes width x height GDI colours, top row first, as an 8-bit RGB PNG without alpha.
+// False when the file cannot be written completely.
+bool WritePngFile(const char* path, int width, int height, const uint32_t* colors);
+
 }  // namespace kopack

@@ -43,4 +43,25 @@ bool WritePng(FILE* f, int width, int height, PngRow row, void* rows) {
   return ok && !std::ferror(f);
 }
 
+bool WritePngFile(const char* path, int width, int height, const uint32_t* colors) {
+  struct Picture {
+    const uint32_t* colors;
+    int width;
+  } picture{colors, width};
+  PngRow row = [](void* p, int y, uint8_t* rgb) {
+    const Picture* pic = static_cast<const Picture*>(p);
+    const uint32_t* c = pic->colors + size_t(y) * pic->width;
+    for (int x = 0; x < pic->width; x++) {
+      rgb[3 * x] = uint8_t(c[x]);
+      rgb[3 * x + 1] = uint8_t(c[x] >> 8);
+      rgb[3 * x + 2] = uint8_t(c[x] >> 16);
+    }
+    return true;
+  };
+  FILE* f = std::fopen(path, "wb");
+  if (!f) return false;
+  bool ok = WritePng(f, width, height, row, &picture);
+  return (std::fclose(f) == 0) && ok;
+}
+
 }  // namespace kopack
