@@ -128,12 +128,9 @@ no_error_box "$work/demo.err"
 # The sound screen plays the tune from the tools' data folder.
 grep -q "^midi:" "$work/demo.err" || { cat "$work/demo.err" >&2; fail "kodemo played no tune"; }
 status=0
-version=$(/usr/bin/kopack --version 2>/dev/null) || status=$?
-[ "$status" -lt 126 ] || fail "kopack did not run (status $status)"
-if [[ $version == "kopack "* ]]; then
-  [ "$status" -eq 0 ] && [ "$version" = "kopack $(dpkg-query -W -f='${Version}' ko-tools)" ] ||
-    fail "kopack --version printed '$version' with status $status"
-fi
+version=$(/usr/bin/kopack --version) || status=$?
+[ "$status" -eq 0 ] && [ "$version" = "kopack $(dpkg-query -W -f='${Version}' ko-tools)" ] ||
+  fail "kopack --version printed '$version' with status $status"
 /usr/bin/kopack --help >/dev/null
 changed=$(find /usr/lib/games/belmoko /usr/share/games/belmoko /usr/share/ko-tools \
   -newer "$work/stamp")
