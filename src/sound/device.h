@@ -76,6 +76,9 @@ void Beep();
 // For the loaders: the slot a load fills (reloadSlot while reloading, else the lowest empty
 // one), or -1 after the box "オブジェクト数が多過ぎます" with `location`.
 int TakeSlot(const char* location);
+// For the loaders with a mix count: the slot of TakeSlot, or -1 without a device, or after
+// the box "ミックス数が多過ぎます" with `location` for 11 or more channels (either sign).
+int BeginLoad(const char* location, int mix);
 // For the loaders: fills channels 0..mixCount-1 of `slot` with buffers of `bufferSize` bytes
 // starting with `data` (fresh settings, or the stored ones while reloading); 0 after the box
 // "サウンドバッファが生成できません" with `location`, the channels made so far released.
