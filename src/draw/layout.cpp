@@ -14,11 +14,7 @@
 
 namespace koDraw {
 
-TextRect textRects[kTextRectCount];
-int32_t textRectCount = 0;
-int32_t revealCount = 0;
-float revealTimer = 0;
-int32_t textAutoCopy = 1;
+LayoutState layoutState;
 
 const char* const hangingChars[kHangingCharCount] = {
     "\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44", "\x81\x45", "\x81\x63", "\x81\x64", "\x81\x68",

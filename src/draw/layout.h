@@ -11,15 +11,27 @@ namespace koDraw {
 
 struct TextRect {
   int32_t left, top, right, bottom;
+  bool operator==(const TextRect&) const = default;
 };
 
 constexpr int32_t kTextRectCount = 3200;
-// Entry 0 is the message's box; entries 1.. are the characters in layout order.
-extern TextRect textRects[kTextRectCount];
-extern int32_t textRectCount;  // next free entry
-extern int32_t revealCount;
-extern float revealTimer;
-extern int32_t textAutoCopy;   // 1: a layout ends by copying the message onto the back buffer
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct LayoutState {
+  // Entry 0 is the message's box; entries 1.. are the characters in layout order.
+  TextRect textRects[kTextRectCount] = {};
+  int32_t textRectCount = 0;  // next free entry
+  int32_t revealCount = 0;
+  float revealTimer = 0;
+  int32_t textAutoCopy = 1;   // 1: a layout ends by copying the message onto the back buffer
+  bool operator==(const LayoutState&) const = default;
+};
+extern LayoutState layoutState;
+inline constexpr auto& textRects = layoutState.textRects;
+inline constexpr auto& textRectCount = layoutState.textRectCount;
+inline constexpr auto& revealCount = layoutState.revealCount;
+inline constexpr auto& revealTimer = layoutState.revealTimer;
+inline constexpr auto& textAutoCopy = layoutState.textAutoCopy;
 
 constexpr int32_t kHangingCharCount = 15;
 extern const char* const hangingChars[kHangingCharCount];

@@ -26,6 +26,7 @@ struct KeyRuns;  // opaque spans of a keyed surface, kept by the blitter
 
 struct Rect {
   int32_t left, top, right, bottom;  // right and bottom exclusive
+  bool operator==(const Rect&) const = default;
 };
 
 struct Dc;
