@@ -18,11 +18,7 @@
 
 namespace koSound {
 
-int soundReady = 0;
-int soundReloading = 0;
-int reloadSlot = 0;
-char soundPackPath[256] = {};
-SoundObject soundObjects[kSoundObjects];
+DeviceState deviceState;
 
 namespace {
 
