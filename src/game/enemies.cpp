@@ -15,12 +15,7 @@
 #include "input/keys.h"
 #include "system/shell.h"
 
-float enemyX[kEnemyCount], enemyY[kEnemyCount];
-float respawnTimer[kEnemyCount];
-int32_t enemyKey[kEnemyCount];
-Walker walkers[2];
-Shooter shooter;
-Sentry sentry;
+EnemiesState enemiesState;
 
 // Eight directions at 12 % each, standing still at 4 %.
 #define KO_WANDER_ENTRIES                                                                    \

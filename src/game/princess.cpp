@@ -14,8 +14,7 @@
 #include "input/keys.h"
 #include "system/shell.h"
 
-Princess princess;
-int32_t princessStarted = 0;
+PrincessState princessState;
 
 // Virtual-key codes of her keys: the arrows, V (call) and C (swing).
 static constexpr int32_t kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
