@@ -14,4 +14,11 @@ void Renew(State& state) {
   std::construct_at(&state);
 }
 
+// For the reset test: whether a state equals a freshly made one.
+template <class State>
+bool IsFresh(const State& state) {
+  auto fresh = std::make_unique<State>();
+  return state == *fresh;
+}
+
 }  // namespace plat
