@@ -3,7 +3,6 @@
 // written (what locks hand out) and a float copy that the mixer reads, refreshed on unlock,
 // so the audio thread never touches memory the main thread writes.
 #include "platform/audio.h"
-#include "platform/fresh.h"
 
 #include <SDL.h>
 
@@ -18,6 +17,8 @@
 #ifdef __SSE2__
 #include <immintrin.h>
 #endif
+
+#include "platform/fresh.h"
 
 namespace plat {
 

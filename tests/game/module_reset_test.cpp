@@ -39,6 +39,7 @@
 #include "input/reset.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/font.h"
 #include "platform/fresh.h"
 #include "platform/input.h"
 #include "platform/joystick.h"
@@ -120,6 +121,7 @@ std::vector<State> States() {
       {"plat key table", plat::KeyTableIsFresh},
       {"plat notices", plat::NoticesStateIsFresh},
       {"plat clock", plat::ClockStateIsFresh},
+      {"plat fonts", plat::FontsStateIsFresh},
   };
 }
 
