@@ -42,6 +42,7 @@
 #include "platform/font.h"
 #include "platform/fresh.h"
 #include "platform/input.h"
+#include "platform/instance.h"
 #include "platform/joystick.h"
 #include "platform/messages.h"
 #include "platform/midi.h"
@@ -122,6 +123,7 @@ std::vector<State> States() {
       {"plat notices", plat::NoticesStateIsFresh},
       {"plat clock", plat::ClockStateIsFresh},
       {"plat fonts", plat::FontsStateIsFresh},
+      {"plat instance", plat::InstanceStateIsFresh},
   };
 }
 
@@ -167,6 +169,8 @@ void DirtyEverything(const std::string& recording) {
   koSound::Init();
   koSound::SetPackFile("none.pak");
   plat::MidiSetSoundFont("none.sf2");
+  const std::string title = "reset test " + std::to_string(getpid());
+  ASSERT_EQ(koSystem::LockInstance(title.c_str()), 1);
   koSystem::SetCommandLine("-x");
   koSystem::AddIntOption("--extra", &extraValue);
   char program[] = "prog", frames[] = "--frames", five[] = "5";
