@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // The test resets against freshly made states: a game is played and the library's state
-// dirtied through its operations, the resets run in the order every test's start runs them,
+// dirtied through its operations, the resets run that every test starts with,
 // and each module's and file's state must then equal a new one. What a reset keeps on
 // purpose is named in its own table and must come through unchanged.
 #include <gtest/gtest.h>
@@ -22,7 +22,6 @@
 #include "draw/pack.h"
 #include "draw/pixelformat.h"
 #include "draw/present.h"
-#include "draw/reset.h"
 #include "draw/rowblits.h"
 #include "draw/screen.h"
 #include "draw/text.h"
@@ -36,7 +35,6 @@
 #include "game_screen.h"
 #include "input/joystick.h"
 #include "input/keys.h"
-#include "input/reset.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -48,18 +46,16 @@
 #include "platform/midi.h"
 #include "platform/notices.h"
 #include "platform/present.h"
-#include "platform/reset.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "sound/device.h"
 #include "sound/music.h"
-#include "sound/reset.h"
+#include "support/fresh_state.h"
 #include "system/entry.h"
 #include "system/errors.h"
 #include "system/options.h"
 #include "system/pacing.h"
 #include "system/record.h"
-#include "system/reset.h"
 #include "system/shell.h"
 #include "system/utils.h"
 #include "system/winproc.h"
@@ -151,15 +147,6 @@ const std::vector<std::string> kNotDirtied = {
     "koDraw::tunnelState",
 };
 
-void ResetAll() {
-  ResetGameModule();
-  koSound::ResetSoundModule();
-  koDraw::ResetDrawModule();
-  plat::ResetPlatform();
-  koSystem::ResetInputModule();
-  koSystem::ResetSystemModule();
-}
-
 int32_t extraValue;
 
 // A played game and, beside it, each module's operations that the game does not call.
@@ -231,7 +218,7 @@ TEST(ModuleResets, EveryStateComesBackFresh) {
   std::vector<std::string> before;
   for (const Kept& k : kept) before.push_back(k.value());
 
-  ResetAll();
+  ResetModules();
   for (const State& s : states) EXPECT_TRUE(s.fresh()) << s.name << " is not as freshly made";
   for (size_t i = 0; i < kept.size(); ++i)
     EXPECT_EQ(kept[i].value(), before[i]) << kept[i].name << " is kept on purpose: " << kept[i].why;
