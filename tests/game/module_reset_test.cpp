@@ -138,14 +138,9 @@ std::vector<Kept> KeptOnPurpose() {
   };
 }
 
-// States the operations below leave alone (no joystick here, no pack, no tunnel picture, no
-// RunMain); they are still compared after the resets.
-const std::vector<std::string> kNotDirtied = {
-    "koSystem::entryState",
-    "koSystem::joystickState",
-    "koDraw::packState",
-    "koDraw::tunnelState",
-};
+// States the operations below leave alone: the entry's are RunMain's, which runs a whole
+// program. They are still compared after the resets.
+const std::vector<std::string> kNotDirtied = {"koSystem::entryState"};
 
 int32_t extraValue;
 
@@ -190,6 +185,9 @@ void DirtyEverything(const std::string& recording) {
   koDraw::RollBlit(0, 0, 1, 30.0f, shotImage, 0, 0, 16, 16);
   koDraw::DrawWave(0, 0, 4, 16, 30.0f, shotImage, 0, 0, 16, 16, 0);
   koDraw::CloseTransition();
+  koDraw::SelectPack("none.pak");
+  koDraw::BuildTunnel(64, 64, 8, 8, -1, -1, -1, 0, 0, 0);
+  koSystem::SetJoySpeeds(0, 1.5f, 2.0f);
   koSound::EndMidiLoop();
   plat::PostMessage(plat::WM_USER, 0, 0);
   plat::InjectKey(plat::VK_RIGHT, 1);
