@@ -6,9 +6,9 @@
 
 namespace koSystem {
 
-// Pacing's variables with their start values, which are the process start's: 60 frames,
-// timer pacing (1 ms timer resolution: nanosleep has it already). The test reset makes a
-// fresh one; the names below stand for its members.
+// Pacing's variables with the values the process starts with: 60 frames per second, timer
+// pacing (nanosleep has the 1 ms resolution already). The test reset makes a fresh one; the
+// names below stand for its members.
 struct PacingState {
   uint32_t targetFrameRate = 60;
   uint32_t framePeriodMs = 1000 / 60;

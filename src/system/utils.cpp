@@ -37,8 +37,8 @@ static long lastSeparator(const char* text, size_t end) {
 }
 
 const char* GetExeFolder(int32_t useSaveFolder) {
-  // The executable does not move: its folder is found once, so later calls (every load asks)
-  // need no memory.
+  // The executable does not move: its folder is found once (again after a test's reset), so
+  // later calls (every load asks) need no memory.
   auto& plainFolder = utilsState.plainFolder;
   auto& found = utilsState.folderFound;
   if (found < 0) {
