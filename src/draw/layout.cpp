@@ -38,21 +38,25 @@ LayoutChars::LayoutChars(int32_t left, int32_t top, const char* t)
   textRectCount = 1;
 }
 
-bool LayoutChars::Next() {
-  if (++i >= len) return false;
+int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]) {
   auto b = static_cast<uint8_t>(text[i]);
   bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+  // A lead byte that ends the text stands alone rather than take the terminator along.
   if (lead && i + 1 < len) {
     ch[0] = text[i];
     ch[1] = text[i + 1];
     ch[2] = 0;
-    chLen = 2;
-    ++i;
-  } else {
-    ch[0] = text[i];
-    ch[1] = 0;
-    chLen = 1;
+    return 2;
   }
+  ch[0] = text[i];
+  ch[1] = 0;
+  return 1;
+}
+
+bool LayoutChars::Next() {
+  if (++i >= len) return false;
+  chLen = TakeChar(text, len, i, ch);
+  i += chLen - 1;
   lineFeed = IsLineFeed(ch);
   return true;
 }

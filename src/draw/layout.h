@@ -49,10 +49,12 @@ int32_t RevealText(float interval);
 // Shared by both layouts.
 // Replaces text colours whose channels are all below 16 by 0x101010.
 void GuardTextColors();
+// The character at text[i] (len bytes in all) into ch (zero-terminated); its byte length.
+int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]);
 // Both layouts' walk over the text. Made at a layout's start: the colours guarded, entry 0
-// opened at (left, top) with no characters after it. Next takes the character at i + 1 (a
-// CP932 pair, or one byte: a lead byte that ends the text stands alone) into ch and leaves i
-// on its last byte; false past the end. GiveBack has the character taken again.
+// opened at (left, top) with no characters after it. Next takes the character after i into
+// ch (TakeChar) and leaves i on its last byte; false past the end. GiveBack has the
+// character taken again.
 struct LayoutChars {
   LayoutChars(int32_t left, int32_t top, const char* text);
   bool Next();
