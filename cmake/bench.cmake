@@ -8,6 +8,7 @@ set(KO_BENCH_SOURCES
   bench/mix.cpp
   bench/pacing.cpp
   bench/pack.cpp
+  bench/png.cpp
   bench/text.cpp
   bench/window.cpp
 )
@@ -29,6 +30,9 @@ target_compile_definitions(bench_game PRIVATE KO_BUILD_DIR="${CMAKE_BINARY_DIR}"
 add_custom_command(TARGET bench_game POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_BINARY_DIR}/BMP
           $<TARGET_FILE_DIR:bench_game>/BMP)
+
+# The PNG reader's benchmark links the reader and zlib, with which it makes its picture.
+target_link_libraries(bench_png PRIVATE kopack_png ZLIB::ZLIB)
 
 # The text benchmark renders its reference straight with FreeType.
 target_link_libraries(bench_text PRIVATE PkgConfig::FREETYPE)

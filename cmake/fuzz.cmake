@@ -15,6 +15,7 @@ set(KO_FUZZ_SOURCES
   fuzz/png.cpp
   fuzz/soundpack.cpp
   fuzz/text.cpp
+  fuzz/tmx.cpp
   fuzz/wave.cpp
 )
 foreach(src ${KO_FUZZ_SOURCES})
@@ -29,3 +30,6 @@ endforeach()
 # The PNG reader's target links the pack tool's reader, built with the fuzzer's coverage.
 target_compile_options(kopack_png PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
 target_link_libraries(fuzz_png PRIVATE kopack_png)
+# So does the TMX reader's.
+target_compile_options(kopack_tmx PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
+target_link_libraries(fuzz_tmx PRIVATE kopack_tmx)

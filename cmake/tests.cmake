@@ -45,6 +45,7 @@ ko_test_program(test_game
   tests/game/followers_test.cpp
   tests/game/frame_test.cpp
   tests/game/gathering_test.cpp
+  tests/game/module_reset_test.cpp
   tests/game/princess_test.cpp
   tests/game/shots_test.cpp
   tests/game/soak_memory_test.cpp
@@ -127,14 +128,19 @@ ko_test_program(test_sound
 ko_test_program(test_tools
   tests/tools/assets_test.cpp
   tests/tools/install_test.cpp
+  tests/tools/kopack_map_test.cpp
   tests/tools/kopack_png_test.cpp
+  tests/tools/kopack_safety_test.cpp
   tests/tools/kopack_test.cpp
   tests/tools/manpages_test.cpp
+  tests/tools/packaging_test.cpp
+  tests/tools/tiled_test.cpp
 )
 # The pack tool's tests run the real binary; they write their PNG pictures with libpng and
-# read them back with the tool's reader.
-add_dependencies(test_tools kopack)
-target_link_libraries(test_tools PRIVATE kopack_png)
+# read them back with the tool's reader. An edited map is played by the real game.
+add_dependencies(test_tools kopack belmoko)
+target_link_libraries(test_tools PRIVATE kopack_png kopack_tmx)
+target_compile_definitions(test_tools PRIVATE KO_VERSION="${PROJECT_VERSION}")
 
 # alloc replaces the global operator new, so it is a program of its own.
 ko_test_program(test_alloc
