@@ -5,12 +5,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -231,15 +235,101 @@ TEST_F(EntryRun, LockFailuresStartWithoutTheLockAndSaySo) {
   EXPECT_EQ(read("victim"), "keep");
 }
 
+// The instance socket's abstract name, as the program makes it from the lock file's path.
+socklen_t instanceAddress(const std::string& lockPath, sockaddr_un* addr) {
+  std::memset(addr, 0, sizeof *addr);
+  addr->sun_family = AF_UNIX;
+  std::string id = "ko-instance:" + std::to_string(getuid()) + ":" + lockPath;
+  std::memcpy(addr->sun_path + 1, id.data(), id.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + id.size());
+}
+
 TEST_F(EntryRun, AnotherCopyHoldingTheLockEndsThisOneInSilence) {
-  int fd = open((dir + "/" + lockName(false)).c_str(), O_RDWR | O_CREAT, 0600);
+  std::string path = dir + "/" + lockName(false);
+  int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  // The running copy: it holds the lock and listens for raise requests.
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr;
+  socklen_t len = instanceAddress(path, &addr);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), len), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
   Outcome r = run("--frames 2 --no-wait --capture c.bmp", kDummy);
-  close(fd);
+  int request = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
+  char buf[8] = {};
+  EXPECT_GE(request, 0) << "the second start asked the first to come forward";
+  if (request >= 0) {
+    EXPECT_EQ(::read(request, buf, 5), 5);
+    close(request);
+  }
+  close(listener);
+  EXPECT_EQ(std::string(buf), "raise");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_FALSE(exists("c.bmp"));
+
+  // A lock nobody answers for (a copy that cannot take requests, or a hung child of one):
+  // said, and the game runs without the lock.
+  Outcome alone = run("--frames 2 --no-wait --capture c.bmp", kDummy);
+  close(fd);
+  Line unanswered = {"belmoko", "", "", 0, "", false, 1};
+  expectLine(unanswered, alone);
+  EXPECT_NE(alone.err.find("instance: " + path +
+                           " is locked but no running copy answers; running without the lock\n"),
+            std::string::npos)
+      << alone.err;
+  EXPECT_TRUE(exists("c.bmp"));
+}
+
+// Without XDG_RUNTIME_DIR the lock lives in a folder every user shares. A file there that
+// another user owns, or that others may open, is not taken as a lock, held or not.
+TEST_F(EntryRun, APlantedLockFileIsNotTrusted) {
+  std::string shared = dir + "/shared";
+  mkdir(shared.c_str(), 0777);
+  std::string path = shared + "/" + lockName(true);
+  std::string noRuntime = "env -u XDG_RUNTIME_DIR TMPDIR='" + shared + "' " + kDummy;
+  const struct {
+    bool otherOwner;
+    mode_t mode;
+    const char* says;
+  } cases[] = {
+      {true, 0666, "(owner 65534, mode 666)"},
+      {true, 0600, "(owner 65534, mode 600)"},
+      {false, 0644, "mode 644)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    unlink(path.c_str());
+    int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchmod(fd, c.mode), 0);
+    if (c.otherOwner && fchown(fd, 65534, 65534) != 0) {
+      close(fd);
+      continue;  // only root can plant another user's file; the mode case still runs
+    }
+    for (bool held : {true, false}) {
+      if (held) {
+        ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+      }
+      Outcome r = run("--frames 2 --no-wait --capture c.bmp", noRuntime);
+      if (held) flock(fd, LOCK_UN);
+      Line refused = {"belmoko", "", "", 0, c.says, false, 1};
+      expectLine(refused, r);
+      EXPECT_NE(r.err.find("instance: " + path + " is not a private file of this user"), std::string::npos)
+          << r.err;
+      EXPECT_NE(r.err.find("; running without the lock\n"), std::string::npos) << r.err;
+      EXPECT_TRUE(exists("c.bmp"));
+      unlink((dir + "/c.bmp").c_str());
+    }
+    close(fd);
+  }
+  // The program's own file, as it makes it, is taken.
+  unlink(path.c_str());
+  Outcome own = run("--frames 2 --no-wait", noRuntime);
+  EXPECT_EQ(own.err.find("instance:"), std::string::npos) << own.err;
+  Outcome again = run("--frames 2 --no-wait", noRuntime);
+  EXPECT_EQ(again.err.find("instance:"), std::string::npos) << again.err;
 }
 
 TEST_F(EntryRun, NoWindowIsSaidWithTheReasonAndTheWayOut) {
