@@ -6,6 +6,7 @@
 #include "platform/window_icon.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +43,23 @@ static int32_t virtualX = 0, virtualY = 0;
 static int32_t originX = 0, originY = 0;
 
 static bool eventsUp() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
+// SIGHUP (the terminal went away) and SIGQUIT end the program as SIGTERM does, which SDL turns
+// into its quit event: through the close, so that the shutdown writes what it owes.
+static volatile sig_atomic_t hangupPending = 0;
+static void onHangup(int) { hangupPending = 1; }
+
+static void catchHangups() {
+  for (int sig : {SIGHUP, SIGQUIT}) {
+    struct sigaction old;
+    // A signal the parent ignores (nohup) stays ignored.
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    struct sigaction sa = {};
+    sa.sa_handler = onHangup;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
 
 static bool realPointer() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !window) return false;
@@ -186,9 +204,13 @@ static void pump() {
     for (size_t i = 0; i < pumpHooks.size(); ++i) pumpHooks[i]();
     inHooks = false;
   }
-  if (!eventsUp()) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) translate(e);
+  if (eventsUp())
+    while (SDL_PollEvent(&e)) translate(e);
+  if (hangupPending) {
+    hangupPending = 0;
+    push(WM_CLOSE, 0, 0);
+  }
 }
 
 // ---- window
@@ -203,6 +225,7 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   const Uint32 glReady = PresentWantsOpenGLWindow() ? SDL_WINDOW_OPENGL : 0;
+  catchHangups();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     windowFailure = std::string("SDL video unavailable: ") + SDL_GetError();
     return nullptr;
@@ -417,6 +440,7 @@ void ResetWindow() {
   raiseCount = 0;
   virtualX = virtualY = 0;
   originX = originY = 0;
+  hangupPending = 0;
   std::string().swap(windowFailure);
 }
 

@@ -302,6 +302,27 @@ int32_t ParseOptions(int argc, char** argv) {
       }
     }
   }
+  // Two outputs into one file would interleave or overwrite each other.
+  const struct {
+    const char* name;
+    const char* path;
+  } outputs[] = {{"--record", runOptions.recordPath},
+                 {"--capture", runOptions.capturePath},
+                 {"--state", runOptions.statePath}};
+  for (size_t a = 0; a < 3; ++a)
+    for (size_t b = a + 1; b < 3; ++b) {
+      const char* pa = outputs[a].path;
+      const char* pb = outputs[b].path;
+      if (!pa || !pb) continue;
+      struct stat sa, sb;
+      bool same = std::strcmp(pa, pb) == 0 ||
+                  (stat(pa, &sa) == 0 && stat(pb, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
+      if (same) {
+        std::fprintf(stderr, "%s %s and %s %s name the same file; give each its own\n", outputs[a].name, pa,
+                     outputs[b].name, pb);
+        return 0;
+      }
+    }
   // Read after all switches, so that --frames given later still bounds the script.
   if (runOptions.keysPath && !LoadKeyScript(runOptions.keysPath, runOptions.frames)) return 0;
   return 1;

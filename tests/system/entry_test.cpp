@@ -4,6 +4,7 @@
 // cannot be written give status 3, and the lock and window failures are said.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -96,7 +97,13 @@ TEST_F(EntryRun, BadSwitchesStopBeforeAnyWindow) {
       {"--headless --frames 5 --keys late.txt", "line 2"},
       {"--headless --keys missing.txt", "missing.txt"},
       {"--headless --capture", "--capture"},
+      {"--headless --record x.out --state x.out", "--record x.out and --state x.out name the same file"},
+      {"--headless --capture x.out --state x.out", "--capture x.out and --state x.out name the same file"},
+      {"--headless --record x.out --capture ./x.out", "--record x.out and --capture ./x.out name the same"},
+      {"--headless --state x.out --capture linked.out", "--capture linked.out and --state x.out name the same"},
   };
+  write("x.out", "keep");
+  ASSERT_EQ(link((dir + "/x.out").c_str(), (dir + "/linked.out").c_str()), 0);
   for (auto c : cases) {
     SCOPED_TRACE(c.args);
     Outcome r = run(c.args);
@@ -104,6 +111,9 @@ TEST_F(EntryRun, BadSwitchesStopBeforeAnyWindow) {
     EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
     EXPECT_EQ(count(r.err, "koSystem::Shutdown"), 0) << "it never started";
   }
+  EXPECT_EQ(run("--headless --record y.out --state y.out").status, 2);
+  EXPECT_FALSE(exists("y.out"));
+  EXPECT_EQ(read("x.out"), "keep") << "refused before anything was opened";
 }
 
 }  // namespace
@@ -401,6 +411,84 @@ TEST_F(EntryRun, RecordingAKeyScriptRunGivesItsEventsBack) {
   again = run("--headless --no-wait --seed 6 --frames 30 --keys rec2.keys --state replayed2.json");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(read("replayed2.json"), read("played2.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// A run that a signal ends keeps its recording whole, with its frame count.
+TEST_F(EntryRun, SignalsEndTheRecordingWithItsFrameCount) {
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(sig);
+    std::string rec = dir + "/sig.keys";
+    unlink(rec.c_str());
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string exe = std::string(KO_BUILD_DIR) + "/belmoko";
+      execl(exe.c_str(), exe.c_str(), "--headless", "--no-wait", "--seed", "3", "--record", "sig.keys",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until frames have run: the game writes its first lines when a key is pressed, so the
+    // wait is on the header, then a moment of frames.
+    for (int i = 0; i < 500 && read("sig.keys").empty(); ++i) usleep(10000);
+    usleep(300000);
+    kill(pid, sig);
+    int status = 0;
+    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "it did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::string text = read("sig.keys");
+    size_t last = text.rfind("\n# ");
+    ASSERT_NE(last, std::string::npos) << text;
+    EXPECT_GT(std::atol(text.c_str() + last + 3), 0) << text;
+    EXPECT_EQ(text.substr(text.size() - 8), " frames\n") << text;
+  }
+}
+
+// A disk that fills during a recording (the file size limit, SIGXFSZ ignored): said as it
+// happens, status 3 at the end, and what the file kept replays to the state the run had at
+// the last frame it names.
+TEST_F(EntryRun, ARecordingCutByAFullDiskReplaysWhatItKept) {
+  auto script = [](long frames) {
+    std::string keys;
+    for (long f = 1; f <= frames; ++f) keys += std::to_string(f) + (f % 2 ? " Right down\n" : " Right up\n");
+    return keys;
+  };
+  write("long.keys", script(300));
+  // bash's ulimit -f counts 1024-byte blocks; the recording needs about 4 of them.
+  Outcome r = run("--headless --no-wait --seed 9 --frames 300 --keys long.keys --record rec.keys",
+                  "bash -c 'trap \"\" XFSZ; ulimit -f 2; exec \"$0\" \"$@\"'");
+  EXPECT_EQ(r.status, 3) << r.err;
+  std::string rec = read("rec.keys");
+  EXPECT_EQ(rec.size(), rec.empty() ? 0u : rec.rfind('\n') + 1) << "the file ends in a whole line";
+  EXPECT_LE(rec.size(), 2048u);
+  size_t said = r.err.find("--record: cannot write rec.keys: File too large; it keeps frames 1 to ");
+  ASSERT_NE(said, std::string::npos) << r.err;
+  EXPECT_EQ(count(r.err, "--record:"), 1) << r.err;
+  long kept = std::atol(r.err.c_str() + said + 70);
+  ASSERT_GT(kept, 10) << r.err;
+  EXPECT_NE(r.err.find("(replay with --frames " + std::to_string(kept) + ")\n"), std::string::npos) << r.err;
+  // The kept events are the script's, frame for frame, up to that frame.
+  std::string lastLine = rec.substr(rec.rfind('\n', rec.size() - 2) + 1);
+  EXPECT_EQ(std::atol(lastLine.c_str()), kept) << lastLine;
+  std::string frames = " --frames " + std::to_string(kept);
+  write("short.keys", script(kept));
+  Outcome played = run("--headless --no-wait --seed 9 --keys short.keys --state played.json" + frames);
+  Outcome replayed = run("--headless --no-wait --seed 9 --keys rec.keys --state replayed.json" + frames);
+  ASSERT_EQ(played.status, 0) << played.err;
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(read("replayed.json"), read("played.json"));
 }
 
 }  // namespace
