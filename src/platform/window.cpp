@@ -36,6 +36,9 @@ static int32_t cursorArrow = 1;
 static int32_t raiseCount = 0;
 static std::string windowFailure;
 static uint8_t injectedDown[256];
+// Keys down as the translation has seen them, real and injected, in queue order: the
+// modifiers of an injected key (a replay's Alt) are those of the keys before it.
+static uint8_t translatedDown[256];
 // Drivers without a real pointer keep the cursor position here.
 static int32_t virtualX = 0, virtualY = 0;
 // The client origin the procedure was last told in WM_MOVE: the cursor calls answer in
@@ -108,6 +111,7 @@ static bool overFrame(int32_t fx, int32_t fy) {
 static void translateKey(const SDL_KeyboardEvent& k, bool down) {
   int32_t vk = VirtualKeyOf(k.keysym.sym, k.keysym.scancode);
   if (vk <= 0 || vk > 255) return;
+  translatedDown[vk] = down ? 1 : 0;
   bool alt = (k.keysym.mod & KMOD_ALT) != 0, ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
   bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
   uint32_t l = 1u | ((static_cast<uint32_t>(k.keysym.scancode) & 0xFFu) << 16);
@@ -405,10 +409,12 @@ void InjectKey(int32_t vk, int32_t down) {
   e.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeOfVirtualKey(vk));
   e.key.keysym.sym = KeycodeOfVirtualKey(vk);
   injectedDown[vk] = down ? 1 : 0;
+  // As SDL does, a modifier's own press already counts and its release no longer does.
+  auto held = [&](int32_t m) { return m == vk ? down != 0 : translatedDown[m] != 0; };
   Uint16 mod = 0;
-  if (injectedDown[VK_MENU] || (GetKeyState(VK_MENU) & 0x80)) mod |= KMOD_LALT;
-  if (injectedDown[VK_CONTROL] || (GetKeyState(VK_CONTROL) & 0x80)) mod |= KMOD_LCTRL;
-  if (injectedDown[VK_SHIFT] || (GetKeyState(VK_SHIFT) & 0x80)) mod |= KMOD_LSHIFT;
+  if (held(VK_MENU)) mod |= KMOD_LALT;
+  if (held(VK_CONTROL)) mod |= KMOD_LCTRL;
+  if (held(VK_SHIFT)) mod |= KMOD_LSHIFT;
   e.key.keysym.mod = mod;
   translate(e);
 }
@@ -423,6 +429,7 @@ void ClearMessageQueue() {
   if (eventsUp()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   queue.clear();
   std::memset(injectedDown, 0, sizeof injectedDown);
+  std::memset(translatedDown, 0, sizeof translatedDown);
 }
 
 void ResetWindow() {

@@ -492,3 +492,51 @@ TEST_F(EntryRun, ARecordingCutByAFullDiskReplaysWhatItKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape with Alt held is a system key, which the game consumes: the recording keeps the Alt,
+// and its replay delivers the Escape as a system key again, so the run goes on in both.
+TEST_F(EntryRun, EscapeWithAltHeldIsRecordedAndReplayedAsASystemKey) {
+  write("alt.keys", "5 Right down\n10 Alt down\n11 Escape down\n12 Escape up\n13 Alt up\n20 Right up\n");
+  Outcome r = run("--headless --no-wait --seed 8 --frames 60 --keys alt.keys --record rec.keys "
+                  "--state played.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read("played.json").find("\"frame\": 60,"), std::string::npos) << read("played.json");
+  std::string rec = read("rec.keys");
+  EXPECT_EQ(eventLines(rec), "5 Right down\n10 Alt down\n11 Escape down\n12 Escape up\n13 Alt up\n20 Right up\n")
+      << rec;
+  Outcome again = run("--headless --no-wait --seed 8 --frames 60 --keys rec.keys --state replayed.json");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(read("replayed.json"), read("played.json"));
+  // Alt let go before Escape in the same frame: a plain Escape, which ends the run there.
+  write("late.keys", "3 Alt down\n9 Alt up\n9 Escape down\n");
+  Outcome late = run("--headless --no-wait --seed 8 --frames 60 --keys late.keys --state late.json");
+  ASSERT_EQ(late.status, 0) << late.err;
+  EXPECT_NE(read("late.json").find("\"frame\": 8,"), std::string::npos) << read("late.json");
+}
+
+// A run that ends before its first frame: its recording says 0 frames, and the replay command
+// it names runs, to the same state.
+TEST_F(EntryRun, ARecordingOfNoFramesReplays) {
+  write("quit.keys", "1 Escape down\n");
+  Outcome r = run("--headless --no-wait --seed 2 --keys quit.keys --record rec.keys --state played.json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string rec = read("rec.keys");
+  ASSERT_NE(rec.find("\n# not seen by a frame: 1 Escape down\n# 0 frames\n"), std::string::npos) << rec;
+  EXPECT_NE(read("played.json").find("\"frame\": 0,"), std::string::npos) << read("played.json");
+  // The command of the first line, with N from the last, run as it stands.
+  std::string head = rec.substr(0, rec.find('\n'));
+  size_t at = head.find("replay with: ");
+  ASSERT_NE(at, std::string::npos) << head;
+  std::string command = head.substr(at + 13);
+  size_t n = command.find("--frames N");
+  ASSERT_NE(n, std::string::npos) << command;
+  command = command.substr(0, n) + "--frames 0 --state replayed.json";
+  std::string cmd = "cd '" + dir + "' && " + command + " 2>'" + dir + "/err'";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << command << ": " << read("err");
+  EXPECT_EQ(read("replayed.json"), read("played.json"));
+}
+
+}  // namespace
