@@ -540,3 +540,35 @@ TEST_F(EntryRun, ARecordingOfNoFramesReplays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A map_data.txt that is not a file (a FIFO nobody writes to, a folder) is a map that does not
+// open: the game runs as with no map, says nothing of it, and never waits on it.
+TEST_F(EntryRun, AMapThatIsNotAFileIsAMissingMap) {
+  Outcome none = run("--headless --no-wait --seed 4 --frames 3 --state none.json");
+  ASSERT_EQ(none.status, 0) << none.err;
+  ASSERT_EQ(mkfifo((dir + "/map_data.txt").c_str(), 0600), 0);
+  Outcome fifo = run("--headless --no-wait --seed 4 --frames 3 --state fifo.json");
+  EXPECT_EQ(fifo.status, 0) << fifo.err;
+  EXPECT_EQ(fifo.err, none.err);
+  EXPECT_EQ(read("fifo.json"), read("none.json"));
+  unlink((dir + "/map_data.txt").c_str());
+  mkdir((dir + "/map_data.txt").c_str(), 0755);
+  Outcome folder = run("--headless --no-wait --seed 4 --frames 3 --state folder.json");
+  EXPECT_EQ(folder.status, 0) << folder.err;
+  EXPECT_EQ(read("folder.json"), read("none.json"));
+}
+
+// A soundfont that is not a file: refused with a line naming it (kodemo's music screen, which
+// would otherwise wait in the synthesiser's open for ever).
+TEST_F(EntryRun, ASoundFontThatIsNotAFileIsRefused) {
+  ASSERT_EQ(mkfifo((dir + "/font.sf2").c_str(), 0600), 0);
+  Outcome r = run("--headless --no-wait --frames 40 --screen 13", "KO_SOUNDFONT='" + dir + "/font.sf2'", "kodemo");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("midi: soundfont " + dir + "/font.sf2 is not a regular file; music stays silent\n"),
+            std::string::npos)
+      << r.err;
+}
+
+}  // namespace
