@@ -533,6 +533,28 @@ int32_t ClipCursor(const int32_t* ltrb) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{to} - from, 0, INT32_MAX));
   };
   SDL_Rect rect = {l, t, extent(l, r), extent(t, b)};
+  // X refuses a pointer barrier off the screen (a BadValue that ends the process), as for a
+  // window moved partly off it: the rectangle is cut to the screens first. An empty cut
+  // leaves the pointer free.
+  SDL_Rect screens = {0, 0, 0, 0};
+  for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
+    SDL_Rect b = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(d, &b) == 0) SDL_UnionRect(&screens, &b, &screens);
+  }
+  if (!SDL_RectEmpty(&screens)) {
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    int64_t l64 = std::max<int64_t>(int64_t{wx} + rect.x, screens.x);
+    int64_t t64 = std::max<int64_t>(int64_t{wy} + rect.y, screens.y);
+    int64_t r64 = std::min<int64_t>(int64_t{wx} + rect.x + rect.w, int64_t{screens.x} + screens.w);
+    int64_t b64 = std::min<int64_t>(int64_t{wy} + rect.y + rect.h, int64_t{screens.y} + screens.h);
+    if (r64 <= l64 || b64 <= t64) {
+      rect = {0, 0, 0, 0};
+    } else {
+      rect = {static_cast<int>(l64 - wx), static_cast<int>(t64 - wy), static_cast<int>(r64 - l64),
+              static_cast<int>(b64 - t64)};
+    }
+  }
   return SDL_SetWindowMouseRect(window, &rect) == 0 ? 1 : 0;
 }
 
