@@ -104,6 +104,12 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   ASSERT_EQ(Sh("cmake --build " + b), 0);
   EXPECT_EQ(Sh(b + "/minimal --headless --frames 5 --capture " + (work / "cm.bmp").string()), 0);
   EXPECT_TRUE(fs::exists(work / "cm.bmp"));
+  // Its random numbers are the library's own: rand and srand wrapped, none of the C library's.
+  auto ownRandom = [](const std::string& exe) {
+    return Sh("nm " + exe + " | grep -q ' T __wrap_rand$'") == 0 &&
+           Sh("nm -u " + exe + " | grep -Eq ' U s?rand(@|$)'") != 0;
+  };
+  EXPECT_TRUE(ownRandom(b + "/minimal"));
 
   // Through pkg-config, in two lines.
   const std::string pc = "PKG_CONFIG_PATH=" + prefix + "/lib/pkgconfig";
@@ -113,6 +119,7 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
             0);
   ASSERT_EQ(Sh(b + "/make_blip " + (work / "blip.wav").string()), 0);
   EXPECT_EQ(Sh(exe + " --headless --frames 5"), 0);
+  EXPECT_TRUE(ownRandom(exe));
   if (HasFailure()) {
     std::system(("tail -40 " + (work / "log").string()).c_str());
   } else {
