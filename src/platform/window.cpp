@@ -534,10 +534,12 @@ int32_t ClipCursor(const int32_t* ltrb) {
   };
   SDL_Rect rect = {l, t, extent(l, r), extent(t, b)};
   // X refuses a pointer barrier off the screen (a BadValue that ends the process), as for a
-  // window moved partly off it: the rectangle is cut to the screens first. An empty cut
-  // leaves the pointer free.
+  // window moved partly off it: there the rectangle is cut to the screens first. An empty
+  // cut leaves the pointer free.
   SDL_Rect screens = {0, 0, 0, 0};
-  for (int d = 0, n = SDL_GetNumVideoDisplays(); d < n; ++d) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+  for (int d = 0, n = x11 ? SDL_GetNumVideoDisplays() : 0; d < n; ++d) {
     SDL_Rect b = {0, 0, 0, 0};
     if (SDL_GetDisplayBounds(d, &b) == 0) SDL_UnionRect(&screens, &b, &screens);
   }
