@@ -419,6 +419,7 @@ namespace {
 
 // A run that a signal ends keeps its recording whole, with its frame count.
 TEST_F(EntryRun, SignalsEndTheRecordingWithItsFrameCount) {
+  write("go.keys", "2 Right down\n");
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(sig);
     std::string rec = dir + "/sig.keys";
@@ -431,14 +432,12 @@ TEST_F(EntryRun, SignalsEndTheRecordingWithItsFrameCount) {
       dup2(null, 1);
       dup2(null, 2);
       std::string exe = std::string(KO_BUILD_DIR) + "/belmoko";
-      execl(exe.c_str(), exe.c_str(), "--headless", "--no-wait", "--seed", "3", "--record", "sig.keys",
-            static_cast<char*>(nullptr));
+      execl(exe.c_str(), exe.c_str(), "--headless", "--no-wait", "--seed", "3", "--keys", "go.keys", "--record",
+            "sig.keys", static_cast<char*>(nullptr));
       _exit(127);
     }
-    // Until frames have run: the game writes its first lines when a key is pressed, so the
-    // wait is on the header, then a moment of frames.
-    for (int i = 0; i < 500 && read("sig.keys").empty(); ++i) usleep(10000);
-    usleep(300000);
+    // Until frames have run: the script's key reaches the recording as frame 2 starts.
+    for (int i = 0; i < 2000 && read("sig.keys").find("\n2 Right down\n") == std::string::npos; ++i) usleep(10000);
     kill(pid, sig);
     int status = 0;
     for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10000);
@@ -451,7 +450,7 @@ TEST_F(EntryRun, SignalsEndTheRecordingWithItsFrameCount) {
     std::string text = read("sig.keys");
     size_t last = text.rfind("\n# ");
     ASSERT_NE(last, std::string::npos) << text;
-    EXPECT_GT(std::atol(text.c_str() + last + 3), 0) << text;
+    EXPECT_GE(std::atol(text.c_str() + last + 3), 2) << text;
     EXPECT_EQ(text.substr(text.size() - 8), " frames\n") << text;
   }
 }
