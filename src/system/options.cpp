@@ -256,6 +256,25 @@ void PrintHelp(FILE* out, const char* program) {
                "not written.\n");
 }
 
+// Whether two output paths name one file: the same text, the same existing file, or (for a
+// file not made yet) the same name in the same existing folder.
+static bool sameFile(const char* a, const char* b) {
+  if (std::strcmp(a, b) == 0) return true;
+  struct stat sa, sb;
+  if (stat(a, &sa) == 0 && stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  auto split = [](const char* p, std::string* folder, std::string* leaf) {
+    std::string s = p;
+    size_t slash = s.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : s.substr(0, slash);
+    *leaf = slash == std::string::npos ? s : s.substr(slash + 1);
+  };
+  std::string fa, la, fb, lb;
+  split(a, &fa, &la);
+  split(b, &fb, &lb);
+  return !la.empty() && la == lb && stat(fa.c_str(), &sa) == 0 && stat(fb.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int32_t ParseOptions(int argc, char** argv) {
   runOptions = RunOptions();
   extraGiven.clear();
@@ -339,10 +358,7 @@ int32_t ParseOptions(int argc, char** argv) {
       const char* pa = outputs[a].path;
       const char* pb = outputs[b].path;
       if (!pa || !pb) continue;
-      struct stat sa, sb;
-      bool same = std::strcmp(pa, pb) == 0 ||
-                  (stat(pa, &sa) == 0 && stat(pb, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
-      if (same) {
+      if (sameFile(pa, pb)) {
         std::fprintf(stderr, "%s %s and %s %s name the same file; give each its own\n", outputs[a].name, pa,
                      outputs[b].name, pb);
         return 0;

@@ -101,7 +101,10 @@ TEST_F(EntryRun, BadSwitchesStopBeforeAnyWindow) {
       {"--headless --capture x.out --state x.out", "--capture x.out and --state x.out name the same file"},
       {"--headless --record x.out --capture ./x.out", "--record x.out and --capture ./x.out name the same"},
       {"--headless --state x.out --capture linked.out", "--capture linked.out and --state x.out name the same"},
+      {"--headless --record new.out --state ./new.out", "--record new.out and --state ./new.out name the same"},
+      {"--headless --capture sub/../new.out --state new.out", "--capture sub/../new.out and --state new.out name"},
   };
+  mkdir((dir + "/sub").c_str(), 0755);
   write("x.out", "keep");
   ASSERT_EQ(link((dir + "/x.out").c_str(), (dir + "/linked.out").c_str()), 0);
   for (auto c : cases) {
@@ -114,6 +117,7 @@ TEST_F(EntryRun, BadSwitchesStopBeforeAnyWindow) {
   EXPECT_EQ(run("--headless --record y.out --state y.out").status, 2);
   EXPECT_FALSE(exists("y.out"));
   EXPECT_EQ(read("x.out"), "keep") << "refused before anything was opened";
+  EXPECT_FALSE(exists("new.out"));
 }
 
 }  // namespace
