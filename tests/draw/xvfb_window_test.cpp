@@ -239,6 +239,15 @@ void ExpectCursorClipOffTheScreen() {
   EXPECT_EQ(plat::ClipCursor(nullptr), 1);
   SDL_SetWindowPosition(window, 100, 80);
   Settle(10);
+  // Clipped first, then moved partly off the screen.
+  const int32_t inside[4] = {100, 80, 900, 680};
+  EXPECT_EQ(plat::ClipCursor(inside), 1);
+  Settle(5);
+  SDL_SetWindowPosition(window, -100, -50);
+  Settle(10);
+  EXPECT_EQ(plat::ClipCursor(nullptr), 1);
+  SDL_SetWindowPosition(window, 100, 80);
+  Settle(10);
 }
 
 TEST(XvfbWindow, ChildDrawsTheScene) {
