@@ -18,5 +18,7 @@ void ReleaseInstanceLock(int32_t handle);
 void CloseInstanceFdsInChild();
 // Back to the process start (tests): every lock this process holds let go, the socket closed.
 void ResetInstance();
+// For the reset test: whether no lock, socket or hook is held.
+bool InstanceStateIsFresh();
 
 }  // namespace plat

@@ -14,25 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/fresh.h"
 #include "platform/messages.h"
 
 namespace koSystem {
 
-RunOptions runOptions;
-int32_t (*captureWriter)(const char* path) = nullptr;
-void (*stateWriter)(FILE* out) = nullptr;
-int32_t gameFramesRun = 0;
-
-struct IntOption {
-  std::string name;
-  int32_t* target;
-  std::string help;
-};
-static std::vector<IntOption> extraOptions;
-static std::vector<KeyEvent> keyEvents;
-static std::string extraGiven;
-static bool outputsWritten = false;
-static bool outputsFailed = false;
+OptionsState optionsState;
+static constexpr auto& extraOptions = optionsState.extraOptions;
+static constexpr auto& keyEvents = optionsState.keyEvents;
+static constexpr auto& extraGiven = optionsState.extraGiven;
+static constexpr auto& outputsWritten = optionsState.outputsWritten;
+static constexpr auto& outputsFailed = optionsState.outputsFailed;
+static constexpr auto& lineBase = optionsState.keyScriptLineBase;
 
 void AddIntOption(const char* name, int32_t* target, const char* help) {
   std::string n = name ? name : "";
@@ -120,8 +113,6 @@ static bool splitFields(const std::string& line, std::vector<std::string>* field
   }
   return true;
 }
-
-static int64_t lineBase = 0;
 
 void SetKeyScriptLineBase(int64_t base) { lineBase = base; }
 
@@ -422,17 +413,6 @@ void ResetRunOutputs() {
   outputsFailed = false;
 }
 
-void ResetOptions() {
-  runOptions = RunOptions{};
-  captureWriter = nullptr;
-  stateWriter = nullptr;
-  gameFramesRun = 0;
-  std::vector<IntOption>().swap(extraOptions);
-  std::vector<KeyEvent>().swap(keyEvents);
-  std::string().swap(extraGiven);
-  lineBase = 0;
-  outputsWritten = false;
-  outputsFailed = false;
-}
+void ResetOptions() { plat::Renew(optionsState); }
 
 }  // namespace koSystem

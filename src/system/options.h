@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "system/entry.h"
 
@@ -13,6 +15,7 @@ struct KeyEvent {
   int32_t frame;  // counted from 1
   int32_t vk;
   int32_t down;
+  bool operator==(const KeyEvent&) const = default;
 };
 
 struct RunOptions {
@@ -30,13 +33,39 @@ struct RunOptions {
   int32_t version = 0;
   KeyEvent* keys = nullptr;    // the parsed key script, in file order
   int32_t keyCount = 0;
+  bool operator==(const RunOptions&) const = default;
 };
-extern RunOptions runOptions;
 
-// Set by koDraw::Screen: writes the back buffer as a BMP; 1 on success.
-extern int32_t (*captureWriter)(const char* path);
-// Set by the game's set-up: writes the game's JSON state.
-extern void (*stateWriter)(FILE* out);
+// A program's own "--name N" switch (AddIntOption).
+struct IntOption {
+  std::string name;
+  int32_t* target;
+  std::string help;
+  bool operator==(const IntOption&) const = default;
+};
+
+// The switches' variables with their start values; ResetOptions makes a fresh one. The
+// names below stand for its members.
+struct OptionsState {
+  RunOptions runOptions;
+  // Set by koDraw::Screen: writes the back buffer as a BMP; 1 on success.
+  int32_t (*captureWriter)(const char* path) = nullptr;
+  // Set by the game's set-up: writes the game's JSON state.
+  void (*stateWriter)(FILE* out) = nullptr;
+  int32_t gameFramesRun = 0;  // number of GameFrame calls so far
+  std::vector<IntOption> extraOptions;
+  std::vector<KeyEvent> keyEvents;
+  std::string extraGiven;
+  int64_t keyScriptLineBase = 0;  // tests: lines counted before the next key script's first
+  bool outputsWritten = false;
+  bool outputsFailed = false;
+  bool operator==(const OptionsState&) const = default;
+};
+extern OptionsState optionsState;
+inline constexpr auto& runOptions = optionsState.runOptions;
+inline constexpr auto& captureWriter = optionsState.captureWriter;
+inline constexpr auto& stateWriter = optionsState.stateWriter;
+inline constexpr auto& gameFramesRun = optionsState.gameFramesRun;
 
 // An extra "--name N" switch for a program's own main; register before RunMain. help, if
 // given, is its line in the --help text.
@@ -64,7 +93,5 @@ int32_t RunOutputsFailed();
 void ResetRunOutputs();
 // Back to the process start (tests): no switches, no extra options, no key script, no writers.
 void ResetOptions();
-// Number of GameFrame calls so far.
-extern int32_t gameFramesRun;
 
 }  // namespace koSystem

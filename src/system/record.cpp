@@ -14,32 +14,27 @@
 #include <cstring>
 #include <string>
 
+#include "platform/fresh.h"
 #include "platform/messages.h"
 #include "system/options.h"
 #include "system/winproc.h"
 
 namespace koSystem {
 
-static int file = -1;
-static std::string filePath;
-static off_t kept = 0;           // bytes of whole lines on disk
-static bool regularFile = false; // one that a cut write can be taken back from
-static std::string waiting;      // "KEY down|up" entries, one per line, for the next frame
-static int32_t framesSeen = 0;   // the last frame number written
-static int writeError = 0;       // errno of the first failed write, 0 while all went well
-static uint8_t keyDown[256];
+RecordState recordState;
+static constexpr auto& file = recordState.file;
+static constexpr auto& filePath = recordState.filePath;
+static constexpr auto& kept = recordState.kept;
+static constexpr auto& regularFile = recordState.regularFile;
+static constexpr auto& waiting = recordState.waiting;
+static constexpr auto& framesSeen = recordState.framesSeen;
+static constexpr auto& writeError = recordState.writeError;
+static constexpr auto& keyDown = recordState.keyDown;
 
 void ResetRecording() {
   // A test's unfinished recording is closed as it is: its last line is not written.
   if (file >= 0) ::close(file);
-  file = -1;
-  kept = 0;
-  regularFile = false;
-  std::string().swap(filePath);
-  std::string().swap(waiting);
-  framesSeen = 0;
-  writeError = 0;
-  std::memset(keyDown, 0, sizeof keyDown);
+  plat::Renew(recordState);
 }
 
 // A word for a shell command: left bare when it holds only safe characters, else in single
@@ -87,12 +82,12 @@ static void put(const std::string& text, int32_t framesKept) {
     done += static_cast<size_t>(n);
   }
   if (!writeError) {
-    kept += static_cast<off_t>(done);
+    kept += static_cast<int64_t>(done);
     return;
   }
   if (done > 0 && regularFile) {
     // Shrinking is allowed past a size limit and on a full disk.
-    if (::ftruncate(file, kept) == 0) (void)::lseek(file, kept, SEEK_SET);
+    if (::ftruncate(file, static_cast<off_t>(kept)) == 0) (void)::lseek(file, static_cast<off_t>(kept), SEEK_SET);
   }
   if (framesKept < 0) return;  // the first line: StartRecording says it
   if (framesKept > 0)
