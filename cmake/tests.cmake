@@ -62,6 +62,7 @@ ko_test_program(test_platform
   tests/platform/crand_test.cpp
   tests/platform/font_box_test.cpp
   tests/platform/font_text_test.cpp
+  tests/platform/instance_test.cpp
   tests/platform/present_scale_test.cpp
   tests/platform/raster_test.cpp
   tests/platform/reset_test.cpp

@@ -108,7 +108,12 @@ bool Near(uint8_t a, uint8_t b) { return (a > b ? a - b : b - a) <= 16; }
 // ---- the child: draws the scene through each stage, on the path KO_PRESENT names
 
 int32_t originX = -99999, originY = -99999;
+int32_t lastMouseX = -1, lastMouseY = -1;
 intptr_t recordMoves(void*, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == plat::WM_MOUSEMOVE) {
+    lastMouseX = static_cast<int16_t>(plat::LowWord(lParam));
+    lastMouseY = static_cast<int16_t>(plat::HighWord(lParam));
+  }
   if (message == plat::WM_MOVE) {
     originX = static_cast<int16_t>(plat::LowWord(lParam));
     originY = static_cast<int16_t>(plat::HighWord(lParam));
@@ -155,6 +160,107 @@ void ExpectCursorOverClient() {
       << "cursor " << x << "," << y << " origin " << originX << "," << originY;
   EXPECT_EQ(x - originX, 10);
   EXPECT_EQ(y - originY, 10);
+}
+
+// A frame whose neighbouring pixels all differ: red is the column, green the row, each
+// modulo its channel's range, blue the 32-column band.
+uint16_t PatternPixel(int x, int y) { return uint16_t((x % 32) << 11 | (y % 64) << 5 | (x / 32) % 32); }
+
+void DrawPattern() {
+  plat::Surface* frame = koDraw::primarySurface;
+  uint16_t* px = plat::WritePixels(frame);
+  for (int y = 0; y < frame->height; y++)
+    for (int x = 0; x < frame->width; x++) px[y * (frame->pitch / 2) + x] = PatternPixel(x, y);
+}
+
+bool Widened(uint8_t shown, uint32_t value, int bits) {
+  uint32_t wide = value << (8 - bits) | value >> (2 * bits - 8);
+  return (shown > wide ? shown - wide : wide - shown) <= 2;
+}
+
+// In windows smaller than the frame, the pixel on show at every window point is the frame
+// pixel that the mouse mapping reports there; a mouse moved there reports that pixel too.
+void ExpectShownPixelsUnderTheMouse(const std::string& dir) {
+  SDL_Window* window = plat::SdlWindow();
+  const int sizes[][2] = {{400, 300}, {799, 599}, {533, 411}, {640, 600}, {300, 500}};
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    SDL_SetWindowSize(window, size[0], size[1]);
+    SDL_SetWindowPosition(window, 100, 80);
+    plat::WindowResized();
+    Settle(10);
+    DrawPattern();
+    Settle(5);
+    Xwd fb;
+    ASSERT_TRUE(fb.Load(dir + "/Xvfb_screen0")) << what;
+    int differ = 0, on = 0;
+    std::string first;
+    for (int wy = 0; wy < size[1]; wy++) {
+      for (int wx = 0; wx < size[0]; wx++) {
+        int32_t fx = 0, fy = 0;
+        plat::WindowToFrame(wx, wy, &fx, &fy);
+        if (fx < 0 || fy < 0 || fx >= 800 || fy >= 600) continue;  // a letterbox bar
+        on++;
+        uint8_t r, g, b;
+        fb.Pixel(100 + wx, 80 + wy, &r, &g, &b);
+        uint16_t p = PatternPixel(fx, fy);
+        if (!Widened(r, p >> 11, 5) || !Widened(g, (p >> 5) & 63, 6) || !Widened(b, p & 31, 5)) {
+          if (differ++ == 0)
+            first = std::to_string(wx) + "," + std::to_string(wy) + " shows " + std::to_string(r) + "," +
+                    std::to_string(g) + "," + std::to_string(b) + " for frame " + std::to_string(fx) + "," +
+                    std::to_string(fy);
+        }
+      }
+    }
+    EXPECT_GT(on, size[0] * size[1] / 3) << what;
+    EXPECT_EQ(differ, 0) << what << " of " << on << "; first at " << first;
+    for (const auto& at : {std::pair{0, 0}, std::pair{1, 1}, std::pair{size[0] / 2 + 1, size[1] / 3},
+                           std::pair{size[0] - 1, size[1] - 1}}) {
+      SDL_WarpMouseInWindow(window, at.first, at.second);
+      Settle(3);
+      int32_t fx = 0, fy = 0;
+      plat::WindowToFrame(at.first, at.second, &fx, &fy);
+      EXPECT_EQ(lastMouseX, fx) << what << " mouse at " << at.first << "," << at.second;
+      EXPECT_EQ(lastMouseY, fy) << what << " mouse at " << at.first << "," << at.second;
+    }
+  }
+  SDL_SetWindowSize(window, 800, 600);
+  plat::WindowResized();
+  Settle(5);
+}
+
+// The client area of a window moved partly off the screen, past its top and left edges:
+// clipping the cursor to it must not end the process with an X error.
+void ExpectCursorClipOffTheScreen() {
+  SDL_Window* window = plat::SdlWindow();
+  SDL_SetWindowPosition(window, -100, -50);
+  Settle(10);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  Settle(10);
+  int sx = 0, sy = 0;
+  SDL_GetWindowPosition(window, &sx, &sy);
+  ASSERT_EQ(sx, -100);
+  ASSERT_EQ(sy, -50);
+  const int32_t client[4] = {sx, sy, sx + 800, sy + 600};
+  EXPECT_EQ(plat::ClipCursor(client), 1);
+  Settle(10);  // an X error would arrive here
+  // Wholly off the screen: nothing left to keep the pointer in.
+  const int32_t away[4] = {-900, -700, -850, -650};
+  EXPECT_EQ(plat::ClipCursor(away), 1);
+  Settle(5);
+  EXPECT_EQ(plat::ClipCursor(nullptr), 1);
+  SDL_SetWindowPosition(window, 100, 80);
+  Settle(10);
+  // Clipped first, then moved partly off the screen.
+  const int32_t inside[4] = {100, 80, 900, 680};
+  EXPECT_EQ(plat::ClipCursor(inside), 1);
+  Settle(5);
+  SDL_SetWindowPosition(window, -100, -50);
+  Settle(10);
+  EXPECT_EQ(plat::ClipCursor(nullptr), 1);
+  SDL_SetWindowPosition(window, 100, 80);
+  Settle(10);
 }
 
 class XvfbWindow : public OwnProcessTest {};
@@ -230,6 +336,9 @@ TEST_F(XvfbWindow, ChildDrawsTheScene) {
     Settle(5);
     ExpectCursorOverClient();
     ShowStage(dir, "back");
+
+    ExpectShownPixelsUnderTheMouse(dir);
+    ExpectCursorClipOffTheScreen();
   }
   koDraw::Release();
   plat::DestroyWindow();

@@ -181,6 +181,25 @@ TEST_F(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
     EXPECT_EQ(r.out, want) << t.args;
   }
 
+  // Started from a folder that no longer exists: a relative path has no meaning left, which is
+  // said (nothing lands in the per-user folder); absolute paths still run.
+  const fs::path gone = work / "gone";
+  const std::string inGone = "mkdir '" + gone.string() + "' && cd '" + gone.string() + "' && rmdir '" +
+                             gone.string() + "' && XDG_DATA_HOME='" + data + "' '" +
+                             (fake / "bin/belmoko").string() + "' ";
+  ToolRun lost = RunTool(inGone + "--frames 2 --state s.json");
+  EXPECT_EQ(lost.status, 1) << lost.out;
+  // (bash itself says first that it cannot find its current folder.)
+  EXPECT_NE(lost.out.find("belmoko: the current folder no longer exists; give --state s.json as an absolute path\n"),
+            std::string::npos)
+      << lost.out;
+  EXPECT_FALSE(fs::exists(work / "data" / "belmoko" / "s.json"));
+  ToolRun absolute = RunTool(inGone + "--state /abs/s.json --headless");
+  EXPECT_EQ(absolute.status, 0) << absolute.out;
+  const std::string given = data + "/belmoko\n[--state]\n[/abs/s.json]\n[--headless]\n";
+  ASSERT_GE(absolute.out.size(), given.size()) << absolute.out;
+  EXPECT_EQ(absolute.out.substr(absolute.out.size() - given.size()), given);
+
   // The real game: the files it reads and writes are the caller's, and the recording's replay
   // command names the launcher as it was called, with the recording's absolute path.
   std::ofstream(caller / "walk.keys") << "1 Right down\n30 Right up\n";
