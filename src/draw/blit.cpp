@@ -14,7 +14,7 @@
 
 namespace koDraw {
 
-plat::Rect clipRect = {0, 0, 0, 0};
+BlitState blitState;
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   clipRect = {left, top, right, bottom};

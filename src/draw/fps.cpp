@@ -9,10 +9,7 @@
 
 namespace koDraw {
 
-int32_t fpsFrames = 0;
-uint32_t fpsNextTime = 0;
-float fps = 0, fpsMax = 0, fpsMin = 999.9f;
-char fpsText[64];
+FpsState fpsState;
 
 void ShowFps() {
   uint32_t now = plat::timeGetTime();

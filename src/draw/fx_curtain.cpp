@@ -12,12 +12,7 @@
 
 namespace koDraw {
 
-int32_t clipEffectState = 0;
-plat::Rect savedClipRect = {0, 0, 0, 0};
-int32_t curtainDirection = 0;
-int32_t curtainPattern = 1;
-float curtainSpeed = 0.0f;
-int32_t curtainSize = 0;
+CurtainState curtainState;
 
 namespace {
 

@@ -15,10 +15,7 @@
 
 namespace koDraw {
 
-int32_t glowNoiseCursor = 0;
-int32_t riseNoiseCursor = 0, riseFadeNoiseCursor = 0;
-int32_t noiseNoiseCursor = 0, noiseRGBNoiseCursor = 0;
-int32_t riseRunCounter = 0, riseFadeRunCounter = 0;
+FilterState filterState;
 
 using fx::Comp;
 using fx::Placed;

@@ -20,7 +20,7 @@
 
 namespace koDraw {
 
-float rollPhase = 0.0f;
+GeometryState geometryState;
 
 using fx::Span;
 

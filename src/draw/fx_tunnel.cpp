@@ -13,9 +13,7 @@
 
 namespace koDraw {
 
-uint16_t tunnelTable[kTunnelPoints][2];
-int32_t tunnelWidth = 0, tunnelHeight = 0;
-int32_t tunnelTexWidth = 0, tunnelTexHeight = 0;
+TunnelState tunnelState;
 
 namespace {
 

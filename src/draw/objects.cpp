@@ -19,9 +19,7 @@ namespace koDraw {
 
 // ---- state
 
-ImageObject imageObjects[kImageObjectCount];
-int32_t keyColor = 0;
-int32_t keyFromCorner = 0;
+ObjectsState objectsState;
 
 static const char kTooLong[] = "ファイル名またはリソース名が長すぎます";
 static const char kTooMany[] = "オブジェクト数が多過ぎます";

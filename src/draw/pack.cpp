@@ -20,7 +20,7 @@
 
 namespace koDraw {
 
-char packPath[512];
+PackState packState;
 
 // ---- helpers ------------------------------------------------------------------------
 

@@ -6,8 +6,15 @@
 
 namespace koDraw {
 
-// Program folder + the name given to SelectPack; empty until then.
-extern char packPath[512];
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct PackState {
+  // Program folder + the name given to SelectPack; empty until then.
+  char packPath[512] = {};
+  bool operator==(const PackState&) const = default;
+};
+extern PackState packState;
+inline constexpr auto& packPath = packState.packPath;
 
 void SelectPack(const char* name);
 // A new object from the pack entry of that name (any letter case), or 0 after an error box.

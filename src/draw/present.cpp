@@ -18,18 +18,7 @@ namespace koDraw {
 
 // ---- state
 
-int32_t transitionStep = 0;
-int32_t transitionDirection = 0;
-int32_t transitionType = 0;
-int32_t transitionSteps = 0;
-int32_t wipeImage = 0;
-
-int32_t scrollViewActive = 0;
-int32_t scrollViewKey = 0;
-int32_t scrollPanelImage = 0, scrollTileImage = 0;
-int32_t scrollPanelHeight = 0;
-float scrollPosition = 0;
-float scrollTileOffsetX = 0, scrollTileOffsetY = 0;
+PresentState presentState;
 
 // ---- transitions
 

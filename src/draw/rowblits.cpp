@@ -13,11 +13,7 @@
 
 namespace koDraw {
 
-float wavePhase = 0;
-int32_t waveSign = 1;
-float tileOffsetX = 0, tileOffsetY = 0;
-float scrollPhase = 0, scrollRow = 0;
-float bandPhase = 0, bandRow = 0;
+RowBlitState rowBlitState;
 
 // trunc(v), held to the int range: the phases stay finite but a huge speed can leave them
 // far outside it.

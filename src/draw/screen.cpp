@@ -27,18 +27,9 @@ namespace koDraw {
 
 // ---- state
 
-int32_t directDraw = 0;
-plat::Surface* primarySurface = nullptr;
-plat::Surface* backBuffer = nullptr;
-int32_t clipper = 0;
-int32_t screenWidth = 0, screenHeight = 0;
-int32_t requestedDepth = 16;
-int32_t fallbackDepth1 = 0, fallbackDepth2 = 0;
-int32_t hardwareDevice = 0;
-plat::Rect presentSourceRect = {0, 0, 0, 0};
-int32_t backBufferDC = 0;
+ScreenState screenState;
 
-static plat::Dc backDc;
+static constexpr auto& backDc = screenState.backDc;
 
 static int32_t fail(const char* message) {
   return koSystem::ErrorBox("koDraw::Screen", message, 0);

@@ -15,19 +15,9 @@
 
 namespace koDraw {
 
-FontListEntry fontList[kFontListSize];
-int32_t fontCount = 0;
-plat::LogFont* fontRecord = nullptr;
-int32_t fontHeight = 0;
-int32_t textContextOn = kTextClosed;
-plat::Dc* textDC = nullptr;
-plat::Font* textFont = nullptr;
-plat::Font* previousFont = nullptr;
-uint32_t textColor = 0, textBackColor = 0;
-plat::Rect textBoxRect = {0, 0, 0, 0};
-plat::Rect measureRect = {0, 0, 0, 0};
+TextState textState;
 
-static plat::Dc textContext;
+static constexpr auto& textContext = textState.textContext;
 
 // ---- font list and record
 

@@ -10,9 +10,7 @@
 
 namespace koSystem {
 
-int32_t joyCentreX[2];
-int32_t joyCentreY[2];
-JoyState joyState[2];
+JoystickState joystickState;
 
 namespace {
 

@@ -13,11 +13,21 @@ struct JoyState {
   float buttonRamp[4] = {};
   float rampRate = 0;
   int32_t buttonState[4] = {};
+  bool operator==(const JoyState&) const = default;
 };
 
-extern int32_t joyCentreX[2];
-extern int32_t joyCentreY[2];
-extern JoyState joyState[2];
+// The joysticks' variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct JoystickState {
+  int32_t joyCentreX[2] = {};
+  int32_t joyCentreY[2] = {};
+  JoyState joyState[2] = {};
+  bool operator==(const JoystickState&) const = default;
+};
+extern JoystickState joystickState;
+inline constexpr auto& joyCentreX = joystickState.joyCentreX;
+inline constexpr auto& joyCentreY = joystickState.joyCentreY;
+inline constexpr auto& joyState = joystickState.joyState;
 
 void InitJoystick();
 void CalibrateJoystick();

@@ -13,15 +13,7 @@
 
 namespace koSystem {
 
-int32_t inputLocked = 0;
-int32_t lastKeyDown = 0;
-int32_t lastKeyPressed = 0;
-int32_t lockedKeyDown = 0;
-int32_t shiftToggle = 0;
-int32_t countedKey = 0;
-int32_t countedKeyReleases = 0;
-int32_t altKeyMode = 0;
-int32_t clickState = 0, clickCode = 0, clickScanIndex = 0;
+KeysState keysState;
 
 void UpdateKeyState(int32_t virtualKey, KeyState* state) {
   bool down = (plat::GetKeyState(virtualKey) & 0x80) != 0;

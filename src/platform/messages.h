@@ -10,6 +10,7 @@ struct Msg {
   uint32_t message;
   uintptr_t wParam;
   intptr_t lParam;
+  bool operator==(const Msg&) const = default;
 };
 
 enum : uint32_t {

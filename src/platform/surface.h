@@ -26,6 +26,7 @@ struct KeyRuns;  // opaque spans of a keyed surface, kept by the blitter
 
 struct Rect {
   int32_t left, top, right, bottom;  // right and bottom exclusive
+  bool operator==(const Rect&) const = default;
 };
 
 struct Dc;
@@ -109,6 +110,8 @@ void LoseVideoSurfaces();
 // Back to the process start (tests): every surface still alive released, layout RGB565.
 // Whoever still holds one of them must have let go of it first.
 void ResetSurfaces();
+// For the reset test: whether the surfaces' variables are at their start values.
+bool SurfacesStateIsFresh();
 
 // GDI colour 0x00BBGGRR to a pixel by truncation, and back by shifting left (low bits 0).
 uint16_t ColorToPixel(uint32_t colorref, PixelLayout layout);

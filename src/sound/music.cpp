@@ -11,9 +11,7 @@
 
 namespace koSound {
 
-int midiOpen = 0;
-int midiLoop = 1;
-int midiEnded = 0;
+MusicState musicState;
 
 namespace {
 

@@ -6,9 +6,18 @@
 
 namespace koSound {
 
-extern int midiOpen;
-extern int midiLoop;
-extern int midiEnded;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct MusicState {
+  int midiOpen = 0;
+  int midiLoop = 1;
+  int midiEnded = 0;
+  bool operator==(const MusicState&) const = default;
+};
+extern MusicState musicState;
+inline constexpr auto& midiOpen = musicState.midiOpen;
+inline constexpr auto& midiLoop = musicState.midiLoop;
+inline constexpr auto& midiEnded = musicState.midiEnded;
 
 int InitMidi();
 // The play command's MCI result (0 on success).

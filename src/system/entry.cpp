@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/fresh.h"
 #include "platform/notices.h"
 #include "platform/window.h"
 #include "system/errors.h"
@@ -27,7 +28,9 @@
 
 namespace koSystem {
 
-static int32_t nextKeyEvent = 0;
+EntryState entryState;
+static constexpr auto& nextKeyEvent = entryState.nextKeyEvent;
+static constexpr auto& recordFailed = entryState.recordFailed;
 
 // Injects the script's events for the frame about to run; 1 when any were queued.
 static int32_t feedKeyScript() {
@@ -41,12 +44,7 @@ static int32_t feedKeyScript() {
   return queued;
 }
 
-static int32_t recordFailed = 0;
-
-void ResetEntry() {
-  nextKeyEvent = 0;
-  recordFailed = 0;
-}
+void ResetEntry() { plat::Renew(entryState); }
 
 static int32_t runHook(int32_t point) {
   if (point == kRunBeforeFrame) return feedKeyScript();
@@ -64,7 +62,7 @@ static void runGameFrame() {
   RecordFrameStart(gameFramesRun + 1);
   GameFrame();
   ++gameFramesRun;
-  if (runOptions.frames > 0 && gameFramesRun == runOptions.frames) Shutdown();
+  if (runOptions.framesGiven && gameFramesRun == runOptions.frames) Shutdown();
 }
 
 static const char* programName(const char* argv0) {
@@ -138,6 +136,8 @@ int RunMain(int argc, char** argv) {
   // Only the frame wait is switched off; the vertical-blank choice stays as it was.
   if (runOptions.noWait) timerWaitEnabled = 0;
   ResetFrameClock();
+  // --frames 0 (the replay of a run that ended before its first frame) ends here.
+  if (runOptions.framesGiven && runOptions.frames == 0) Shutdown();
   MainLoop();
   if (!StopRecording()) recordFailed = 1;
   return (RunOutputsFailed() || recordFailed) ? 3 : 0;

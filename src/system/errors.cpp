@@ -19,8 +19,7 @@
 
 namespace koSystem {
 
-int32_t errorRaised = 0;
-int32_t shutdownDone = 0;
+ErrorState errorState;
 
 static const char kErrorCaption[] = "エラー発生";
 static const char kMessageCaption[] = "メッセージ";

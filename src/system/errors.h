@@ -5,8 +5,15 @@
 
 namespace koSystem {
 
-extern int32_t errorRaised;
-extern int32_t shutdownDone;
+// The error state with its start values (the test reset makes a fresh one).
+struct ErrorState {
+  int32_t errorRaised = 0;
+  int32_t shutdownDone = 0;
+  bool operator==(const ErrorState&) const = default;
+};
+extern ErrorState errorState;
+inline constexpr auto& errorRaised = errorState.errorRaised;
+inline constexpr auto& shutdownDone = errorState.shutdownDone;
 
 // Beep and the box "location : message" captioned エラー発生; sets errorRaised; returns 0.
 int32_t ErrorBox(const char* location, const char* message, int32_t code);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "system/entry.h"
 
@@ -13,11 +15,13 @@ struct KeyEvent {
   int32_t frame;  // counted from 1
   int32_t vk;
   int32_t down;
+  bool operator==(const KeyEvent&) const = default;
 };
 
 struct RunOptions {
   int32_t headless = 0;
-  int32_t frames = 0;          // 0 = run until closed
+  int32_t frames = 0;          // the last game frame, when framesGiven
+  int32_t framesGiven = 0;     // 0 = run until closed; --frames 0 ends before the first frame
   int32_t noWait = 0;
   int32_t seedGiven = 0;
   uint32_t seed = 0;
@@ -29,13 +33,39 @@ struct RunOptions {
   int32_t version = 0;
   KeyEvent* keys = nullptr;    // the parsed key script, in file order
   int32_t keyCount = 0;
+  bool operator==(const RunOptions&) const = default;
 };
-extern RunOptions runOptions;
 
-// Set by koDraw::Screen: writes the back buffer as a BMP; 1 on success.
-extern int32_t (*captureWriter)(const char* path);
-// Set by the game's set-up: writes the game's JSON state.
-extern void (*stateWriter)(FILE* out);
+// A program's own "--name N" switch (AddIntOption).
+struct IntOption {
+  std::string name;
+  int32_t* target;
+  std::string help;
+  bool operator==(const IntOption&) const = default;
+};
+
+// The switches' variables with their start values; ResetOptions makes a fresh one. The
+// names below stand for its members.
+struct OptionsState {
+  RunOptions runOptions;
+  // Set by koDraw::Screen: writes the back buffer as a BMP; 1 on success.
+  int32_t (*captureWriter)(const char* path) = nullptr;
+  // Set by the game's set-up: writes the game's JSON state.
+  void (*stateWriter)(FILE* out) = nullptr;
+  int32_t gameFramesRun = 0;  // number of GameFrame calls so far
+  std::vector<IntOption> extraOptions;
+  std::vector<KeyEvent> keyEvents;
+  std::string extraGiven;
+  int64_t keyScriptLineBase = 0;  // tests: lines counted before the next key script's first
+  bool outputsWritten = false;
+  bool outputsFailed = false;
+  bool operator==(const OptionsState&) const = default;
+};
+extern OptionsState optionsState;
+inline constexpr auto& runOptions = optionsState.runOptions;
+inline constexpr auto& captureWriter = optionsState.captureWriter;
+inline constexpr auto& stateWriter = optionsState.stateWriter;
+inline constexpr auto& gameFramesRun = optionsState.gameFramesRun;
 
 // An extra "--name N" switch for a program's own main; register before RunMain. help, if
 // given, is its line in the --help text.
@@ -47,8 +77,11 @@ int32_t ParseOptions(int argc, char** argv);
 const char* ExtraSwitchesGiven();
 // The key script's name of a key ("Left", "V", "1"), nullptr for a key scripts do not have.
 const char* KeyScriptName(int32_t vk);
-// Reads a key script; 0 with a message naming the line when it cannot be read.
+// Reads a key script whose events must not pass frame `frames` (-1: no bound); 0 with a
+// message naming the line when it cannot be read. Only a regular file is read.
 int32_t LoadKeyScript(const char* path, int32_t frames);
+// Tests: the line count of the next key script starts after this many lines (0).
+void SetKeyScriptLineBase(int64_t base);
 // The --help text for the program named so.
 void PrintHelp(FILE* out, const char* program);
 // Writes the capture and the state once, if asked for; 1 when every asked-for output was
@@ -60,7 +93,5 @@ int32_t RunOutputsFailed();
 void ResetRunOutputs();
 // Back to the process start (tests): no switches, no extra options, no key script, no writers.
 void ResetOptions();
-// Number of GameFrame calls so far.
-extern int32_t gameFramesRun;
 
 }  // namespace koSystem

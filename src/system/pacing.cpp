@@ -8,11 +8,7 @@
 
 namespace koSystem {
 
-uint32_t targetFrameRate = 0;
-uint32_t framePeriodMs = 0;
-uint32_t frameSlotStart = 0;
-uint8_t timerWaitEnabled = 0;
-uint32_t waitSlots[12] = {};
+PacingState pacingState;
 
 static const char kWaitRange[] = "ウェイトNoが範囲外です";
 
@@ -79,20 +75,9 @@ void Delay(uint32_t ms) {
   ResetFrameClock();
 }
 
-// Process start: 1 ms timer resolution (nanosleep has it already), 60 frames, timer pacing.
-struct FrameTimer {
-  FrameTimer() {
-    SetFrameRate(60);
-    SetWaitMode(1);
-  }
-};
-static FrameTimer frameTimer;
-
 }  // namespace koSystem
 
 namespace koDraw {
-
-int32_t vblankWaitEnabled = 0;
 
 void SetVBlankWait(int32_t flag) { vblankWaitEnabled = flag; }
 

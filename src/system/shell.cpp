@@ -19,28 +19,9 @@
 
 namespace koSystem {
 
-void* mainWindow = nullptr;
-void* appInstance = nullptr;
-char commandLine[256] = {};
-int32_t instanceMutex = 0;
-int32_t windowOptions = 0;
-int32_t fullScreen = 0;
-int32_t windowWidth = 800, windowHeight = 600;
-int32_t cursorClipEnabled = 0;
-int32_t appActive = 0;
-int32_t cursorShown = 0;
-int32_t messageBoxOpen = 0;
-int32_t imeEnabled = 0;
-float frameTime = 0.0f;
-uint32_t lastFrameTick = 0;
-int32_t currentScene = 0, previousScene = 0, pendingScene = 0, sceneChanged = 0;
-int32_t blinkOn = 0;
-uint32_t blinkToggleTick = 0;
-int32_t prevMouseX = 0, prevMouseY = 0;
-int32_t mouseDeltaX = 0, mouseDeltaY = 0;
-
-static void (*sceneFrame)() = nullptr;
-static int32_t (*runHook)(int32_t point) = nullptr;
+ShellState shellState;
+static constexpr auto& sceneFrame = shellState.sceneFrame;
+static constexpr auto& runHook = shellState.runHook;
 
 void InitState() {
   mainWindow = nullptr;

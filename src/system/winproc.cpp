@@ -14,19 +14,7 @@
 
 namespace koSystem {
 
-int32_t mouseX = 0, mouseY = 0;
-int32_t leftButtonDown = 0, rightButtonDown = 0;
-int32_t leftPressLatch = 0, rightPressLatch = 0;
-int32_t leftClicked = 0, rightClicked = 0;
-int32_t leftDoubleClicked = 0, rightDoubleClicked = 0;
-int32_t heldMouseButton = 0;
-int32_t lastMouseButton = 0;
-int32_t lockedLeftButtonDown = 0;
-
-int32_t clientOriginX = 0, clientOriginY = 0;
-WinRect presentRect = {0, 0, 0, 0};
-int32_t cursorClipped = 0;
-int32_t closeState = 0;
+WindowProcState windowProcState;
 
 void SetActive(int32_t flag) { appActive = flag; }
 

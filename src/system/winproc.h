@@ -6,22 +6,47 @@
 
 namespace koSystem {
 
-extern int32_t mouseX, mouseY;
-extern int32_t leftButtonDown, rightButtonDown;
-extern int32_t leftPressLatch, rightPressLatch;
-extern int32_t leftClicked, rightClicked;
-extern int32_t leftDoubleClicked, rightDoubleClicked;
-extern int32_t heldMouseButton;     // 1 left, 2 right, 0 none
-extern int32_t lastMouseButton;
-extern int32_t lockedLeftButtonDown;
-
-extern int32_t clientOriginX, clientOriginY;
 struct WinRect {
   int32_t left, top, right, bottom;
+  bool operator==(const WinRect&) const = default;
 };
-extern WinRect presentRect;         // where the present puts the back buffer, windowed
-extern int32_t cursorClipped;
-extern int32_t closeState;          // 0 running, 1 user closed, 2 shutdown has run
+
+// The window procedure's variables with their start values (the test reset makes a fresh
+// one); the names below stand for its members.
+struct WindowProcState {
+  int32_t mouseX = 0, mouseY = 0;
+  int32_t leftButtonDown = 0, rightButtonDown = 0;
+  int32_t leftPressLatch = 0, rightPressLatch = 0;
+  int32_t leftClicked = 0, rightClicked = 0;
+  int32_t leftDoubleClicked = 0, rightDoubleClicked = 0;
+  int32_t heldMouseButton = 0;       // 1 left, 2 right, 0 none
+  int32_t lastMouseButton = 0;
+  int32_t lockedLeftButtonDown = 0;
+  int32_t clientOriginX = 0, clientOriginY = 0;
+  WinRect presentRect = {0, 0, 0, 0};  // where the present puts the back buffer, windowed
+  int32_t cursorClipped = 0;
+  int32_t closeState = 0;            // 0 running, 1 user closed, 2 shutdown has run
+  bool operator==(const WindowProcState&) const = default;
+};
+extern WindowProcState windowProcState;
+inline constexpr auto& mouseX = windowProcState.mouseX;
+inline constexpr auto& mouseY = windowProcState.mouseY;
+inline constexpr auto& leftButtonDown = windowProcState.leftButtonDown;
+inline constexpr auto& rightButtonDown = windowProcState.rightButtonDown;
+inline constexpr auto& leftPressLatch = windowProcState.leftPressLatch;
+inline constexpr auto& rightPressLatch = windowProcState.rightPressLatch;
+inline constexpr auto& leftClicked = windowProcState.leftClicked;
+inline constexpr auto& rightClicked = windowProcState.rightClicked;
+inline constexpr auto& leftDoubleClicked = windowProcState.leftDoubleClicked;
+inline constexpr auto& rightDoubleClicked = windowProcState.rightDoubleClicked;
+inline constexpr auto& heldMouseButton = windowProcState.heldMouseButton;
+inline constexpr auto& lastMouseButton = windowProcState.lastMouseButton;
+inline constexpr auto& lockedLeftButtonDown = windowProcState.lockedLeftButtonDown;
+inline constexpr auto& clientOriginX = windowProcState.clientOriginX;
+inline constexpr auto& clientOriginY = windowProcState.clientOriginY;
+inline constexpr auto& presentRect = windowProcState.presentRect;
+inline constexpr auto& cursorClipped = windowProcState.cursorClipped;
+inline constexpr auto& closeState = windowProcState.closeState;
 
 intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void SetActive(int32_t flag);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "support/own_process.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,9 @@ int Sh(const std::string& cmd) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
+class Install : public OwnProcessTest {};
+
+TEST_F(Install, ExampleBuildsAgainstTheInstalledLibrary) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the installed archive carries the sanitizer runtime; the plain build covers this";
 #endif
@@ -43,10 +46,12 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/BMP/princess.bmp"));
   EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/MAIN.bmp"));
   EXPECT_TRUE(fs::exists(prefix + "/share/belmoko/map_data.txt"));
-  for (const char* page : {"man6/belmoko.6.gz", "man6/kodemo.6.gz", "man1/kopack.1.gz"})
+  for (const char* page : {"man6/belmoko.6.gz", "man1/kodemo.1.gz", "man1/kopack.1.gz"})
     EXPECT_TRUE(fs::exists(prefix + "/share/man/" + page)) << page;
-  EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/48x48/apps/belmoko.png"));
-  std::ifstream desktop(prefix + "/share/applications/belmoko.desktop");
+  for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
+    EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/" + size + "/apps/belmoko.png")) << size;
+  EXPECT_TRUE(fs::exists(prefix + "/share/metainfo/org.example.belmoko.metainfo.xml"));
+  std::ifstream desktop(prefix + "/share/applications/org.example.belmoko.desktop");
   std::string entry((std::istreambuf_iterator<char>(desktop)), {});
   EXPECT_NE(entry.find("Exec=" + prefix + "/bin/belmoko\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Icon=belmoko\n"), std::string::npos) << entry;
@@ -86,9 +91,14 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/bin/kopack"));
   // The installed README's links resolve beside it.
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README.md"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/LICENSE"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/examples/minimal/CMakeLists.txt"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/guide.md"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/screenshot.png"));
-  // The demo through its link in bin/, with its sounds found beside the real executable.
+  // The demo in bin/, with its sounds found in the tools' data folder.
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/kodemo"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/ko-tools/chime.wav"));
   EXPECT_EQ(Sh("(" + prefix + "/bin/kodemo --headless --frames 3 --screen 13 2>" +
                (work / "demo.err").string() + ")"),
             0);
@@ -129,7 +139,7 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
 
 // The launcher runs the game in the per-user folder, so it hands the game the caller's meaning
 // of every relative path a switch names. A stand-in game shows exactly what it is given.
-TEST(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
+TEST_F(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
   const fs::path work = fs::temp_directory_path() / ("kolaunch" + std::to_string(getpid()));
   fs::remove_all(work);
   const fs::path prefix = work / "prefix", fake = work / "fake", caller = work / "caller dir";
@@ -170,6 +180,25 @@ TEST(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
     EXPECT_EQ(r.status, 0) << t.args;
     EXPECT_EQ(r.out, want) << t.args;
   }
+
+  // Started from a folder that no longer exists: a relative path has no meaning left, which is
+  // said (nothing lands in the per-user folder); absolute paths still run.
+  const fs::path gone = work / "gone";
+  const std::string inGone = "mkdir '" + gone.string() + "' && cd '" + gone.string() + "' && rmdir '" +
+                             gone.string() + "' && XDG_DATA_HOME='" + data + "' '" +
+                             (fake / "bin/belmoko").string() + "' ";
+  ToolRun lost = RunTool(inGone + "--frames 2 --state s.json");
+  EXPECT_EQ(lost.status, 1) << lost.out;
+  // (bash itself says first that it cannot find its current folder.)
+  EXPECT_NE(lost.out.find("belmoko: the current folder no longer exists; give --state s.json as an absolute path\n"),
+            std::string::npos)
+      << lost.out;
+  EXPECT_FALSE(fs::exists(work / "data" / "belmoko" / "s.json"));
+  ToolRun absolute = RunTool(inGone + "--state /abs/s.json --headless");
+  EXPECT_EQ(absolute.status, 0) << absolute.out;
+  const std::string given = data + "/belmoko\n[--state]\n[/abs/s.json]\n[--headless]\n";
+  ASSERT_GE(absolute.out.size(), given.size()) << absolute.out;
+  EXPECT_EQ(absolute.out.substr(absolute.out.size() - given.size()), given);
 
   // The real game: the files it reads and writes are the caller's, and the recording's replay
   // command names the launcher as it was called, with the recording's absolute path.

@@ -15,6 +15,7 @@
 #include "draw/pack_format.h"
 #include "platform/bmp.h"
 #include "sound/wave.h"
+#include "support/own_process.h"
 #include "tools/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -42,10 +43,12 @@ void WriteBmp(const fs::path& path, int w, int h, const std::vector<uint32_t>& c
 
 size_t Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
 
-class Kopack : public ::testing::Test {
+class Kopack : public OwnProcessTest {
  protected:
   fs::path dir = fs::temp_directory_path() / ("kopack" + std::to_string(getpid()));
   void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
     fs::create_directories(dir / "pics");
     fs::create_directories(dir / "out");
     WriteBmp(dir / "pics" / "princess.bmp", 2, 1, {0xFFFFFF, 0x040404});
@@ -95,11 +98,13 @@ TEST_F(Kopack, EntryNamesNeverLeaveTheOutputFolder) {
   fclose(f);
   ToolRun x = RunKopack("image extract " + P("evil.pak") + " " + P("out"));
   EXPECT_EQ(x.status, 0) << x.out;
-  EXPECT_NE(x.out.find("refused"), std::string::npos);
+  EXPECT_NE(x.out.find("entry 1 is named \"../escaped.bmp\", not a plain file name; written as "
+                       "entry_001.bmp"), std::string::npos) << x.out;
   EXPECT_FALSE(fs::exists(dir / "escaped.bmp"));
   EXPECT_FALSE(fs::exists(dir / "out" / "a"));
   EXPECT_TRUE(fs::exists(dir / "out" / "fine.bmp"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(dir / "out" / "entry_005.bmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 6);
 }
 
 TEST_F(Kopack, ExitStatusSaysWhatWentWrong) {

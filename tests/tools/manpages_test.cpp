@@ -8,13 +8,16 @@
 #include <regex>
 #include <string>
 
+#include "support/own_process.h"
 #include "tools/run_tool.h"
 
 namespace fs = std::filesystem;
 
-TEST(ManPages, RenderWithoutWarnings) {
+class ManPages : public OwnProcessTest {};
+
+TEST_F(ManPages, RenderWithoutWarnings) {
   const fs::path man = fs::path(KO_TEST_DATA).parent_path().parent_path() / "docs" / "man";
-  for (const char* page : {"belmoko.6", "kodemo.6", "kopack.1"}) {
+  for (const char* page : {"belmoko.6", "kodemo.1", "kopack.1"}) {
     const std::string file = (man / page).string();
     ASSERT_TRUE(fs::exists(file)) << file;
     ToolRun lint = RunTool("groff -man -ww -z " + file);
@@ -52,13 +55,13 @@ std::string Section(std::string page, const std::string& heading) {
 
 // Each page names every switch its program's --help lists and every exit status it gives, so a
 // switch or status added to a program shows up as a page that needs writing.
-TEST(ManPages, NameEverySwitchAndExitStatusOfTheirProgram) {
+TEST_F(ManPages, NameEverySwitchAndExitStatusOfTheirProgram) {
   const fs::path man = fs::path(KO_TEST_DATA).parent_path().parent_path() / "docs" / "man";
   struct Page {
     const char* program;
     const char* page;
     const char* optionsHeading;
-  } pages[] = {{"belmoko", "belmoko.6", "OPTIONS"}, {"kodemo", "kodemo.6", "OPTIONS"},
+  } pages[] = {{"belmoko", "belmoko.6", "OPTIONS"}, {"kodemo", "kodemo.1", "OPTIONS"},
                {"kopack", "kopack.1", "COMMANDS"}};
   for (const Page& p : pages) {
     const std::string exe = std::string(KO_BUILD_DIR) + "/" + p.program;
