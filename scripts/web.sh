@@ -43,6 +43,8 @@ PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G 
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/build/web-host/cp932_table.inc" \
   -DKO_WEB_DATA_GAME="$PWD/$stage/game" -DKO_WEB_DATA_DEMO="$PWD/$stage/demo" >/dev/null
+# The data files are packed when the programs link, so a new stage relinks them.
+rm -f build/web-wasm/belmoko.js build/web-wasm/kodemo.js
 cmake --build build/web-wasm -j "$jobs" --target belmoko kodemo
 
 rm -rf build/web
