@@ -223,6 +223,13 @@ static bool driverWithoutRenderer() {
 bool PresentWantsOpenGLWindow() {
   PresentPath forced = forcedPath();
   if (forced != PresentPath::None) return forced == PresentPath::Renderer;
+#ifdef __EMSCRIPTEN__
+  // In a page the window surface is a 2D canvas: exact and cheap, with no check to run.
+  if (probedSoftware < 0) {
+    probedSoftware = 1;
+    probeWhy = "a page shows the window surface on its canvas directly";
+  }
+#endif
   if (probedSoftware < 0 && driverWithoutRenderer()) {
     probedSoftware = 1;
     probeWhy = "there is no accelerated renderer on SDL's dummy video driver";
