@@ -49,6 +49,8 @@ endfunction()
 # Headers keep their folder layout, so "platform/surface.h" works the same installed.
 install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko COMPONENT dev
         FILES_MATCHING PATTERN "*.h" PATTERN "game" EXCLUDE PATTERN "main" EXCLUDE)
+install(FILES include/ko/cp932.h ${CMAKE_BINARY_DIR}/generated/ko/cp932_table.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko/ko COMPONENT dev)
 target_include_directories(ko PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ko>)
 
 install(TARGETS ko ko_main EXPORT koTargets

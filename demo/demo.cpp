@@ -10,11 +10,12 @@
 #include "draw/screen.h"
 #include "draw/text.h"
 #include "input/keys.h"
+#include "ko/cp932.h"
 #include "system/game_hooks.h"
 #include "system/pacing.h"
 #include "system/shell.h"
 
-const char GameTitle[] = "ko ライブラリ デモ";
+const char GameTitle[] = KO_CP932_ARRAY("ko ライブラリ デモ");
 
 namespace {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Each screen draws one family of effects over the landscape, animated by its frame count.
 #include "demo_screens.h"
+#include "ko/cp932.h"
 
 #include <cmath>
 #include <cstdio>
@@ -243,11 +244,11 @@ void Shapes() {
   Label(300, 500, "Polygon, hatched");
 }
 
-const char kMessage[] =
-    "ko ライブラリのテキスト表示です。一文字ずつ現れるタイプライター表示と、"
+const char* const kMessage =
+    KO_CP932("ko ライブラリのテキスト表示です。一文字ずつ現れるタイプライター表示と、"
     "二倍の大きさで描いて縮める滑らかな表示があります。行末では「、」や「。」が"
     "はみ出して残り、長い行は自動で折り返されます。\n"
-    "Latin text wraps too, and a line feed starts a new line.";
+    "Latin text wraps too, and a line feed starts a new line.");
 
 void Typewriter() {
   // A new reveal every few seconds; the message is laid out once into the Font object.

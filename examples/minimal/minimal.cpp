@@ -9,6 +9,7 @@
 #include "draw/screen.h"
 #include "draw/text.h"
 #include "input/keys.h"
+#include "ko/cp932.h"
 #include "platform/messages.h"
 #include "sound/playback.h"
 #include "sound/wave.h"
@@ -16,7 +17,7 @@
 #include "system/pacing.h"
 #include "system/shell.h"
 
-const char GameTitle[] = "はじめてのゲーム";
+const char GameTitle[] = KO_CP932_ARRAY("はじめてのゲーム");
 
 namespace {
 
@@ -106,6 +107,6 @@ void GameFrame() {
   for (int32_t y = 0; y < 600; y += 32)
     for (int32_t x = 0; x < 800; x += 32) koDraw::DrawSolid(x, y, tileImage, 0, 0, 32, 32);
   koDraw::Draw(static_cast<int32_t>(heroX), static_cast<int32_t>(heroY), heroImage, 0, 0, 32, 32);
-  koDraw::Printf(8, 8, "矢印キーで移動、スペースで音、Enterで場面転換");
+  koDraw::Printf(8, 8, "%s", KO_CP932("矢印キーで移動、スペースで音、Enterで場面転換"));
   koDraw::Present();
 }

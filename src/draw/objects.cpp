@@ -2,6 +2,7 @@
 // Image objects: the 512-slot table, loading BMP pictures into slots, blank objects, colour
 // keys and the rebuild after surface loss. Leans on platform/surface and the BMP reader.
 #include "draw/objects.h"
+#include "ko/cp932.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,10 +24,10 @@ ImageObject imageObjects[kImageObjectCount];
 int32_t keyColor = 0;
 int32_t keyFromCorner = 0;
 
-static const char kTooLong[] = "ファイル名またはリソース名が長すぎます";
-static const char kTooMany[] = "オブジェクト数が多過ぎます";
-static const char kUnreadable[] = "BMPファイルを読み込めません";
-static const char kNoSprite[] = "スプライトを作成できません";
+static const char* const kTooLong = KO_CP932("ファイル名またはリソース名が長すぎます");
+static const char* const kTooMany = KO_CP932("オブジェクト数が多過ぎます");
+static const char* const kUnreadable = KO_CP932("BMPファイルを読み込めません");
+static const char* const kNoSprite = KO_CP932("スプライトを作成できません");
 
 // ---- internal helpers
 

@@ -2,6 +2,7 @@
 // Image pack operations of the library: selecting the pack, reading an entry into an image
 // object through a temporary surface, and appending BMP files as entries.
 #include "draw/pack.h"
+#include "ko/cp932.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ static const char* LeafName(const char* path) {
 static FILE* OpenEntry(const char* location, const char* name, PackEntry* e) {
   FILE* f = packPath[0] ? plat::OpenFile(packPath, "rb") : nullptr;
   if (!f) {
-    koSystem::ErrorBox(location, "パックファイル名が指定されていません", 0);
+    koSystem::ErrorBox(location, KO_CP932("パックファイル名が指定されていません"), 0);
     return nullptr;
   }
   UseSmallPackBuffer(f);
@@ -58,7 +59,7 @@ static FILE* OpenEntry(const char* location, const char* name, PackEntry* e) {
   }
   if (!fits || !FindPackEntry(f, key, e)) {
     fclose(f);
-    koSystem::ErrorBox(location, "BMPファイルを読み込めません", 0);
+    koSystem::ErrorBox(location, KO_CP932("BMPファイルを読み込めません"), 0);
     return nullptr;
   }
   return f;
@@ -99,7 +100,7 @@ static int32_t FillFromEntry(const char* location, FILE* f, const PackEntry& e, 
     if (hr == plat::DD_OK) return 1;
     if (hr == plat::DDERR_SURFACELOST) RestoreSurfaces();
   }
-  koSystem::ErrorBox(location, "サーフェース間で展開できません", 0);
+  koSystem::ErrorBox(location, KO_CP932("サーフェース間で展開できません"), 0);
   return 0;
 }
 
@@ -150,7 +151,7 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
   o.surface = plat::CreateSurface(e.width, e.height, PlacementCaps(placement));
   if (!o.surface) {
     fclose(f);
-    return koSystem::ErrorBox("koDraw::CreateObject", "スプライトを作成できません", 0);
+    return koSystem::ErrorBox("koDraw::CreateObject", KO_CP932("スプライトを作成できません"), 0);
   }
   int32_t tmp = CreateObject(e.width, e.height, 2);
   if (!tmp) {
@@ -192,7 +193,7 @@ static int32_t appendLoaded(const char* packName, const char* fileName, int32_t 
     if (f && fclose(f) != 0) written = false;
     if (!written) {
       char message[200];
-      std::snprintf(message, sizeof message, "パックファイル %s に書き込めません", packName);
+      std::snprintf(message, sizeof message, KO_CP932("パックファイル %s に書き込めません"), packName);
       result = koSystem::ErrorBox("koDraw::Convert", message, 0);
     }
   }
@@ -214,7 +215,7 @@ int32_t Convert(const char* packName, const char* folder, int32_t fresh) try {
 } catch (const std::bad_alloc&) {
   // Out of memory for the names or the pictures: the pack could not be completed.
   char message[200];
-  std::snprintf(message, sizeof message, "パックファイル %s に書き込めません", packName);
+  std::snprintf(message, sizeof message, KO_CP932("パックファイル %s に書き込めません"), packName);
   return koSystem::ErrorBox("koDraw::Convert", message, 0);
 }
 

@@ -2,6 +2,7 @@
 // The font list, the font record, the one text context and the text calls on it.
 // Leans on platform/font for rasterising and on the screen's back buffer and objects.
 #include "draw/text.h"
+#include "ko/cp932.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -64,8 +65,8 @@ void FreeFont() {
 }
 
 static void SetFace(int32_t face) {
-  if (face == 0) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", "標準明朝");
-  if (face == 1) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", "標準ゴシック");
+  if (face == 0) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", KO_CP932("標準明朝"));
+  if (face == 1) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", KO_CP932("標準ゴシック"));
 }
 
 // The charset of the first list entry (used or not) whose name equals the record's face.

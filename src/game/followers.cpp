@@ -2,6 +2,7 @@
 // The followers: blocking by enemies, the nine states, the swing strike and flight, the call,
 // the nearest free slot and the gathering of a room change.
 #include "game/followers.h"
+#include "ko/cp932.h"
 
 #include <cmath>
 
@@ -131,7 +132,8 @@ static void GatherAnimation(int32_t i) {
 
 static void Strike(int32_t i, int32_t facing) {
   Follower& f = followers[i];
-  koDraw::Printf(static_cast<int32_t>(f.x), static_cast<int32_t>(f.y) - 10, "あたった！！");
+  koDraw::Printf(static_cast<int32_t>(f.x), static_cast<int32_t>(f.y) - 10, "%s",
+                 KO_CP932("あたった！！"));
   if (facing < 0 || facing > 7) facing = 0;
   f.flightColumn = facing;
   f.walkFrame = 0;

@@ -2,6 +2,7 @@
 // The game scene: set-up (screen, pictures, frame rate, scene) and the fixed order of one
 // game frame, which is also the drawing order.
 #include "game/game.h"
+#include "ko/cp932.h"
 
 #include <cstring>
 
@@ -20,7 +21,7 @@
 #include "system/options.h"
 #include "system/pacing.h"
 
-const char GameTitle[] = "ベルモコ！";
+const char GameTitle[] = KO_CP932_ARRAY("ベルモコ！");
 
 int32_t debugView = 1;
 
@@ -89,7 +90,7 @@ void GameFrameSteps() {
   koDraw::Clear();
   UpdateRoomCamera();
   UpdateFollowers();
-  koDraw::Printf(0, 0, "1～4の数字を押すと倒れる処理");
+  koDraw::Printf(0, 0, "%s", KO_CP932("1～4の数字を押すと倒れる処理"));
   UpdateEnemiesAndShots();
   RunPrincess();
   koDraw::Draw(0, 0, frameOverlayImage, 0, 0, 800, 600);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Font objects: a record is resolved once to a face, a size and synthesised styles and the
 // result is kept, so that creating the same font again (every one-shot text) costs a lookup.
+#include "ko/cp932.h"
 #include "platform/font.h"
 
 #include <cmath>
@@ -66,11 +67,11 @@ Font* Resolve(const LogFont& lf) {
   char family[128] = "";
   const char* generic = nullptr;
   bool japanese = cs == SHIFTJIS_CHARSET;
-  if (strcmp(face, "標準明朝") == 0) {
+  if (strcmp(face, KO_CP932("標準明朝")) == 0) {
     strcpy(family, "IPAMincho");
     generic = "serif";
     japanese = true;
-  } else if (strcmp(face, "標準ゴシック") == 0) {
+  } else if (strcmp(face, KO_CP932("標準ゴシック")) == 0) {
     strcpy(family, "IPAGothic");
     generic = "sans-serif";
     japanese = true;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The sound device and the 70-slot object table: start-up, release, restore, format change
 // and the system sound, plus the helpers every loader shares.
+#include "ko/cp932.h"
 #include "sound/device.h"
 
 #include <cstdio>
@@ -132,7 +133,7 @@ int SelectFormat(int channels, int rate, int bits) {
   uint32_t hz = rate == 8 ? 8000 : rate == 11 ? 11025 : rate == 22 ? 22050 : rate == 44 ? 44100
                                                                              : static_cast<uint32_t>(rate);
   if (!plat::AudioSetPrimaryFormat(channels, hz, bits))
-    return koSystem::ErrorBox("koSound::SelectFormat", "再生フォーマットを変更できません",
+    return koSystem::ErrorBox("koSound::SelectFormat", KO_CP932("再生フォーマットを変更できません"),
                               plat::DSERR_INVALIDPARAM);
   ReloadAll();
   return 1;
@@ -156,7 +157,7 @@ int TakeSlot(const char* location) {
   if (soundReloading) return reloadSlot;
   for (int i = 0; i < kSoundObjects; ++i)
     if (!soundObjects[i].used) return i;
-  koSystem::ErrorBox(location, "オブジェクト数が多過ぎます", 0);
+  koSystem::ErrorBox(location, KO_CP932("オブジェクト数が多過ぎます"), 0);
   return -1;
 }
 
@@ -169,7 +170,7 @@ int MakeChannels(int slot, const char* location, const void* format, uint32_t fo
     int32_t r = plat::AudioCreateBuffer(format, formatSize, bufferSize, flags, &b);
     if (r != plat::DS_OK) {
       FreeBuffers(o);
-      koSystem::ErrorBox(location, "サウンドバッファが生成できません", r);
+      koSystem::ErrorBox(location, KO_CP932("サウンドバッファが生成できません"), r);
       return 0;
     }
     o.buffers[c] = b;

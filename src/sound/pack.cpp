@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Sound packs: entries of D, upper-cased name, F, format record and samples, one after the
 // other with no header; the builder appends a folder's WAVE files, LoadPack reads one entry.
+#include "ko/cp932.h"
 #include "sound/pack.h"
 
 #include <cstdio>
@@ -145,14 +146,14 @@ int LoadPack(const char* name, int mix) {
   // In 64 bits: the lowest int has no negation of its own and is simply too many.
   int64_t count = mix < 0 ? -int64_t(mix) : mix;
   if (count >= 11) {
-    koSystem::ErrorBox(kWhere, "ミックス数が多過ぎます", 0);
+    koSystem::ErrorBox(kWhere, KO_CP932("ミックス数が多過ぎます"), 0);
     return -1;
   }
   int slot = TakeSlot(kWhere);
   if (slot < 0) return -1;
   FILE* f = OpenFile(soundPackPath, "rb");
   if (!f) {
-    koSystem::ErrorBox(kWhere, "パックファイル名が指定されていません", 0);
+    koSystem::ErrorBox(kWhere, KO_CP932("パックファイル名が指定されていません"), 0);
     return -1;
   }
   uint32_t dataSize, formatSize;
@@ -170,11 +171,11 @@ int LoadPack(const char* name, int mix) {
   if (!ok) {
     delete[] format;
     delete[] data;
-    koSystem::ErrorBox(kWhere, "WAVEファイルを読み込めません", 0);
+    koSystem::ErrorBox(kWhere, KO_CP932("WAVEファイルを読み込めません"), 0);
     return -1;
   }
   return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 1, name,
-                       "ファイル名が長すぎます");
+                       KO_CP932("ファイル名が長すぎます"));
 }
 
 }  // namespace koSound

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // RIFF WAVE reading (format record and data chunk, as the buffered RIFF reader yields them)
 // and LoadObject, which turns a WAVE file into a sound object with its mix channels.
+#include "ko/cp932.h"
 #include "sound/wave.h"
 
 #include <cstdio>
@@ -103,7 +104,7 @@ int LoadObject(const char* name, int mix) {
   // In 64 bits: the lowest int has no negation of its own and is simply too many.
   int64_t count = mix < 0 ? -int64_t(mix) : mix;
   if (count >= 11) {
-    koSystem::ErrorBox(kWhere, "ミックス数が多過ぎます", 0);
+    koSystem::ErrorBox(kWhere, KO_CP932("ミックス数が多過ぎます"), 0);
     return -1;
   }
   int slot = TakeSlot(kWhere);
@@ -114,11 +115,11 @@ int LoadObject(const char* name, int mix) {
   uint32_t formatSize, dataSize;
   if (ReadWaveFile(path, &format, &formatSize, &data, &dataSize) != 0) {
     // There are no executable resources to fall back on here.
-    koSystem::ErrorBox(kWhere, "WAVEリソースが見つかりません", 0);
+    koSystem::ErrorBox(kWhere, KO_CP932("WAVEリソースが見つかりません"), 0);
     return -1;
   }
   return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 0, name,
-                       "ファイル名またはリソース名が長すぎます");
+                       KO_CP932("ファイル名またはリソース名が長すぎます"));
 }
 
 int FillSoundSlot(int slot, const char* location, int mix, uint8_t* format, uint32_t formatSize,

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // The error box, the message box and question, the debug log and the shutdown.
+#include "ko/cp932.h"
 #include "system/errors.h"
 
 #include <cstdarg>
@@ -22,8 +23,8 @@ namespace koSystem {
 int32_t errorRaised = 0;
 int32_t shutdownDone = 0;
 
-static const char kErrorCaption[] = "エラー発生";
-static const char kMessageCaption[] = "メッセージ";
+static const char* const kErrorCaption = KO_CP932("エラー発生");
+static const char* const kMessageCaption = KO_CP932("メッセージ");
 
 int32_t ErrorBox(const char* location, const char* message, int32_t code) {
   (void)code;  // the failing call's result: accepted, not shown

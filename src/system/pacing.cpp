@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // Frame pacing and the wait slots, on plat::timeGetTime ticks compared as unsigned values.
+#include "ko/cp932.h"
 #include "system/pacing.h"
 
 #include "platform/clock.h"
@@ -14,7 +15,7 @@ uint32_t frameSlotStart = 0;
 uint8_t timerWaitEnabled = 0;
 uint32_t waitSlots[12] = {};
 
-static const char kWaitRange[] = "ウェイトNoが範囲外です";
+static const char* const kWaitRange = KO_CP932("ウェイトNoが範囲外です");
 
 int32_t SetFrameRate(uint32_t fps) {
   targetFrameRate = fps;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The executable's folder with the save-folder redirection, number files, date and time,
 // and the system queries.
+#include "ko/cp932.h"
 #include "system/utils.h"
 
 #include <cstdio>
@@ -121,7 +122,9 @@ int32_t ReadNumber(const char* fileName) {
 }
 
 const char* DayName(int32_t weekday) {
-  static const char* const kDays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+  static const char* const kDays[7] = {KO_CP932("日"), KO_CP932("月"), KO_CP932("火"),
+                                       KO_CP932("水"), KO_CP932("木"), KO_CP932("金"),
+                                       KO_CP932("土")};
   return kDays[((weekday % 7) + 7) % 7];
 }
 

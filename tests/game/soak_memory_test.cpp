@@ -13,6 +13,7 @@
 #include "draw/blit.h"
 #include "draw/text.h"
 #include "game/game.h"
+#include "ko/cp932.h"
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
@@ -64,7 +65,7 @@ TEST(GameMemory, HeapFlatOverManyFramesWithRandomKeys) {
       if (o.surface) koDraw::Draw(0, 0, object, 0, 0, o.width, o.height);
     }
   }
-  koDraw::Printf(0, 0, "あたった！！ -0123456789.");
+  koDraw::Printf(0, 0, KO_CP932("あたった！！ -0123456789."));
   size_t before = HeapInUse();
 #if defined(__SANITIZE_ADDRESS__)
   const int frames = 5000;

@@ -2,6 +2,7 @@
 // Sound packs: the builder's entries, finding entries by name, and damaged packs.
 #include <cstring>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/wave.h"
 #include "sound_env.h"
@@ -71,7 +72,7 @@ TEST_F(Pack, LongFormatRecordsAreSkipped) {
   EXPECT_EQ(soundObjects[0].echoStep, 0);
   EXPECT_EQ(koSound::LoadPack("float.wav", 1), 1);
   EXPECT_EQ(koSound::LoadPack("adpcm.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : サウンドバッファが生成できません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : サウンドバッファが生成できません"));
 }
 
 TEST_F(Pack, FailuresGiveTheirBoxes) {
@@ -79,13 +80,13 @@ TEST_F(Pack, FailuresGiveTheirBoxes) {
   koSound::BuildPack((folder + "\\t.pak").c_str(), folder.c_str(), 1);
   std::vector<uint8_t> good = ReadBytes(PackPath());
   struct Case { const char* name; std::vector<uint8_t> bytes; const char* text; } cases[] = {
-      {"nothere.wav", good, "koSound::LoadPack : WAVEファイルを読み込めません"},
+      {"nothere.wav", good, KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
       {"a.wav", std::vector<uint8_t>(good.begin(), good.begin() + 40),
-       "koSound::LoadPack : WAVEファイルを読み込めません"},
+       KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
       {"a.wav", std::vector<uint8_t>(good.begin(), good.begin() + 7),
-       "koSound::LoadPack : WAVEファイルを読み込めません"},
-      {"a.wav", std::vector<uint8_t>(300, 'x'), "koSound::LoadPack : WAVEファイルを読み込めません"},
-      {"a.wav", {}, "koSound::LoadPack : WAVEファイルを読み込めません"},
+       KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
+      {"a.wav", std::vector<uint8_t>(300, 'x'), KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
+      {"a.wav", {}, KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
   };
   UsePack();
   for (const Case& c : cases) {
@@ -97,12 +98,12 @@ TEST_F(Pack, FailuresGiveTheirBoxes) {
   }
   koSound::SetPackFile((folder + "\\missing.pak").c_str());
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
   koSound::soundPackPath[0] = 0;
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
   EXPECT_EQ(koSound::LoadPack("a.wav", -12), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : ミックス数が多過ぎます");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : ミックス数が多過ぎます"));
 }
 
 }  // namespace
