@@ -1,30 +1,15 @@
 // SPDX-License-Identifier: Zlib
 // Each screen draws one family of effects over the landscape, animated by its frame count.
 #include "demo_screens.h"
-#include "ko/cp932.h"
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "demo_pictures.h"
-#include "draw/blit.h"
-#include "draw/fx_curtain.h"
-#include "draw/fx_filter.h"
-#include "draw/fx_geometry.h"
-#include "draw/fx_mix.h"
-#include "draw/fx_tunnel.h"
-#include "draw/layout.h"
-#include "draw/layout_smooth.h"
-#include "draw/objects.h"
-#include "draw/present.h"
-#include "draw/rowblits.h"
-#include "draw/screen.h"
-#include "draw/shapes.h"
-#include "draw/text.h"
-#include "sound/music.h"
-#include "sound/playback.h"
-#include "sound/wave.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/sound.h"
+#include "ko/system.h"
 
 namespace demo {
 

@@ -3,19 +3,10 @@
 // a sound on the space key and a screen transition on Enter. Its pictures are drawn in code.
 #include <cstdint>
 
-#include "draw/blit.h"
-#include "draw/objects.h"
-#include "draw/present.h"
-#include "draw/screen.h"
-#include "draw/text.h"
-#include "input/keys.h"
-#include "ko/cp932.h"
-#include "platform/messages.h"
-#include "sound/playback.h"
-#include "sound/wave.h"
-#include "system/game_hooks.h"
-#include "system/pacing.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/input.h"
+#include "ko/sound.h"
+#include "ko/system.h"
 
 const char GameTitle[] = KO_CP932_ARRAY("はじめてのゲーム");
 
@@ -82,12 +73,12 @@ void GameFrame() {
     reopenAfterClose = 0;
     koDraw::OpenTransition();
   }
-  koSystem::UpdateKeyState(plat::VK_LEFT, &left);
-  koSystem::UpdateKeyState(plat::VK_RIGHT, &right);
-  koSystem::UpdateKeyState(plat::VK_UP, &up);
-  koSystem::UpdateKeyState(plat::VK_DOWN, &down);
-  koSystem::UpdateKeyState(plat::VK_SPACE, &space);
-  koSystem::UpdateKeyState(plat::VK_RETURN, &enter);
+  koSystem::UpdateKeyState(koSystem::VK_LEFT, &left);
+  koSystem::UpdateKeyState(koSystem::VK_RIGHT, &right);
+  koSystem::UpdateKeyState(koSystem::VK_UP, &up);
+  koSystem::UpdateKeyState(koSystem::VK_DOWN, &down);
+  koSystem::UpdateKeyState(koSystem::VK_SPACE, &space);
+  koSystem::UpdateKeyState(koSystem::VK_RETURN, &enter);
 
   const float speed = 240 * koSystem::frameTime;  // pixels per second
   if (left & 1) heroX -= speed;

@@ -4,9 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
-constexpr int32_t kTunnelPoints = 307200;  // a 640 x 480 grid at most
 extern uint16_t tunnelTable[kTunnelPoints][2];  // (u, v) per point, row by row
 extern int32_t tunnelWidth, tunnelHeight;
 extern int32_t tunnelTexWidth, tunnelTexHeight;

@@ -5,13 +5,10 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
-struct TextRect {
-  int32_t left, top, right, bottom;
-};
-
-constexpr int32_t kTextRectCount = 3200;
 // Entry 0 is the message's box; entries 1.. are the characters in layout order.
 extern TextRect textRects[kTextRectCount];
 extern int32_t textRectCount;  // next free entry
@@ -19,11 +16,7 @@ extern int32_t revealCount;
 extern float revealTimer;
 extern int32_t textAutoCopy;   // 1: a layout ends by copying the message onto the back buffer
 
-constexpr int32_t kHangingCharCount = 15;
 extern const char* const hangingChars[kHangingCharCount];
-
-// Layout flags beside the extra line spacing in bits 0-7.
-enum : int32_t { kTextShadow = 0x100, kTextThickX = 0x200, kTextThickY = 0x400 };
 
 // Called with the text context open on the back buffer; leaves it open there again.
 void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);

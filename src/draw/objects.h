@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/surface.h"
 
 namespace koDraw {
@@ -17,8 +19,6 @@ struct ImageObject {
   uint16_t width, height;
 };
 
-constexpr int32_t kImageObjectCount = 512;
-constexpr int32_t kFirstUserObject = 4;  // 0 to 3 are the internal objects
 extern ImageObject imageObjects[kImageObjectCount];
 
 // Key chosen for every new object: keyColor, or its own top-left pixel while keyFromCorner.

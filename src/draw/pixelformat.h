@@ -4,17 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace koDraw {
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
 
-struct PixelFormat {
-  uint32_t redMask, greenMask, blueMask;
-  uint16_t redShift, greenShift, blueShift;
-  uint32_t redMax, greenMax, blueMax;
-  uint16_t red5Shift, green5Shift, blue5Shift;
-  uint32_t halfMask;   // clears the bits a one-bit right shift moves across channels
-  uint32_t halfMask2;  // the same for two pixels held in one 32-bit word
-  uint32_t whitePixel;
-};
+namespace koDraw {
 
 extern PixelFormat pixelFormat;
 // 1 when stretched blits go through the surface stretch (always so here).

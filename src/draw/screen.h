@@ -4,13 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/dc.h"
 #include "platform/surface.h"
 
 namespace koDraw {
-
-// Internal objects created by Screen at screen size, keyed on black.
-enum : int32_t { kBufferObject = 0, kScreenObject = 1, kFontObject = 2, kFontBufferObject = 3 };
 
 extern int32_t directDraw;               // 1 while the display device is set up
 extern plat::Surface* primarySurface;    // what the window shows; written only by Present

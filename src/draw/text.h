@@ -5,19 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/surface.h"
 
 namespace koDraw {
 
-struct FontListEntry {
-  char faceName[32];  // empty in an unused entry
-  int32_t kind;       // -1 unused, 1 Shift-JIS (charset 128), 3 symbol (charset 2), 2 other
-  uint8_t charSet;
-};
-
-constexpr int32_t kFontListSize = 200;
 extern FontListEntry fontList[kFontListSize];
 extern int32_t fontCount;
 
@@ -25,8 +20,6 @@ extern int32_t fontCount;
 extern plat::LogFont* fontRecord;
 extern int32_t fontHeight;  // the height last written into fontRecord
 
-// Where the one text context is open.
-enum : int32_t { kTextClosed = 0, kTextOnBackBuffer = 1, kTextOnFontObject = 2, kTextOnFontBuffer = 3 };
 extern int32_t textContextOn;
 extern plat::Dc* textDC;          // nullptr while closed
 extern plat::Font* textFont;      // made by the last font call

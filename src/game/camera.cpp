@@ -6,7 +6,7 @@
 #include "game/followers.h"
 #include "game/princess.h"
 #include "game/world.h"
-#include "system/shell.h"
+#include "ko/system.h"
 
 int32_t roomColumn = 0, roomRow = 0;
 int32_t scrollDirection = 0;

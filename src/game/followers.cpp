@@ -2,19 +2,17 @@
 // The followers: blocking by enemies, the nine states, the swing strike and flight, the call,
 // the nearest free slot and the gathering of a room change.
 #include "game/followers.h"
-#include "ko/cp932.h"
 
 #include <cmath>
 
-#include "draw/blit.h"
-#include "draw/text.h"
 #include "game/camera.h"
 #include "game/enemies.h"
 #include "game/game.h"
 #include "game/gathering.h"
 #include "game/heading.h"
 #include "game/princess.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
 int32_t followerState[kFollowerCount];
 int32_t followerSlot[kFollowerCount];

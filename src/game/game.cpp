@@ -2,24 +2,17 @@
 // The game scene: set-up (screen, pictures, frame rate, scene) and the fixed order of one
 // game frame, which is also the drawing order.
 #include "game/game.h"
-#include "ko/cp932.h"
 
 #include <cstring>
 
-#include "draw/blit.h"
-#include "draw/objects.h"
-#include "draw/present.h"
-#include "draw/screen.h"
-#include "draw/text.h"
 #include "game/camera.h"
 #include "game/enemies.h"
 #include "game/followers.h"
 #include "game/princess.h"
 #include "game/shots.h"
 #include "game/world.h"
-#include "system/shell.h"
-#include "system/options.h"
-#include "system/pacing.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
 const char GameTitle[] = KO_CP932_ARRAY("ベルモコ！");
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "system/game_hooks.h"  // GameSetup, GameFrame, GameTitle
+#include "ko/system.h"
 
 // 1 shows the range circles and takes the follower sheets from the "damenzu1_" files.
 extern int32_t debugView;

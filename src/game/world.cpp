@@ -6,9 +6,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "draw/blit.h"
 #include "game/game.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
 int32_t mapCells[kMapRows][kMapColumns];
 int32_t worldLoaded = 0;

@@ -4,16 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace koSystem {
+#include "ko/input.h"  // the public declarations; this header adds the internal ones
 
-struct JoyState {
-  float analogX = 0;
-  float analogY = 0;
-  float analogSpeed = 0;
-  float buttonRamp[4] = {};
-  float rampRate = 0;
-  int32_t buttonState[4] = {};
-};
+namespace koSystem {
 
 extern int32_t joyCentreX[2];
 extern int32_t joyCentreY[2];

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/input.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
 // 0 off, 1 pushed this frame, 3 held, 2 released this frame.

@@ -5,12 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/audio.h"
 
 namespace koSound {
-
-constexpr int kSoundObjects = 70;
-constexpr int kMaxMix = 10;
 
 // Streaming state of one object; dataSize is non-zero only for a streamed sound.
 struct StreamInfo {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
 extern uint32_t targetFrameRate;
@@ -12,7 +14,6 @@ extern uint32_t frameSlotStart;
 extern uint8_t timerWaitEnabled;
 // Slots 1 to 10 for SetWait/InitWait/IsWaitOver, 11 for Delay; index 0 is unused.
 extern uint32_t waitSlots[12];
-constexpr uint32_t kWaitReset = 999999999u;
 
 int32_t SetFrameRate(uint32_t fps);
 int32_t WaitFrame();

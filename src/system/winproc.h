@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
 extern int32_t mouseX, mouseY;
@@ -16,9 +18,6 @@ extern int32_t lastMouseButton;
 extern int32_t lockedLeftButtonDown;
 
 extern int32_t clientOriginX, clientOriginY;
-struct WinRect {
-  int32_t left, top, right, bottom;
-};
 extern WinRect presentRect;         // where the present puts the back buffer, windowed
 extern int32_t cursorClipped;
 extern int32_t closeState;          // 0 running, 1 user closed, 2 shutdown has run

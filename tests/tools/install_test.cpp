@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,7 +36,24 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   const std::string prefix = (work / "prefix").string(), ex = src + "/examples/minimal";
   ASSERT_EQ(Sh("cmake --install " + std::string(KO_BUILD_DIR) + " --prefix " + prefix), 0);
   EXPECT_TRUE(fs::exists(prefix + "/lib/cmake/ko/koConfig.cmake"));
-  EXPECT_TRUE(fs::exists(prefix + "/include/ko/draw/blit.h"));
+  // Only the public headers, and each stands on its own and on installed headers alone:
+  // compiled one by one with nothing but the installed include folder, by both compilers.
+  std::vector<std::string> headers;
+  for (auto& e : fs::recursive_directory_iterator(prefix + "/include"))
+    if (e.is_regular_file()) headers.push_back(fs::relative(e.path(), prefix + "/include").string());
+  std::sort(headers.begin(), headers.end());
+  EXPECT_EQ(headers, (std::vector<std::string>{"ko/cp932.h", "ko/cp932_table.h", "ko/draw.h",
+                                                "ko/input.h", "ko/ko.h", "ko/messages.h",
+                                                "ko/sound.h", "ko/system.h", "ko/types.h"}));
+  for (const std::string& h : headers) {
+    for (const char* cxx : {"g++", "clang++"}) {
+      EXPECT_EQ(Sh(std::string("echo '#include <") + h + ">' | " + cxx +
+                   " -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I" + prefix +
+                   "/include -x c++ -"),
+                0)
+          << h << " with " << cxx;
+    }
+  }
   EXPECT_TRUE(fs::exists(prefix + "/bin/belmoko"));
   // The pictures live with the data and are linked beside the program, where it looks.
   EXPECT_TRUE(fs::exists(prefix + "/share/belmoko/BMP/princess.bmp"));
