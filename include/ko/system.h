@@ -62,6 +62,18 @@ extern int32_t gameFramesRun;
 // given, is its line in the --help text.
 void AddIntOption(const char* name, int32_t* target, const char* help = nullptr);
 
+// ---- text encoding -----------------------------------------------------------------------
+
+// TextCp932 (the default): every text is CP932 bytes and nothing is converted. TextUtf8: every
+// text a program passes (captions, formats and their %s arguments, texts, file and face
+// names, GameTitle) is UTF-8 and every text the library gives back (folders, the day name,
+// the command line) is UTF-8; inside, the library keeps CP932, so pictures are the same. A
+// character without a CP932 form is drawn as "・"; a file name holding one names no file.
+// Call it before RunMain (a main of your own) so that the title and the lock name follow.
+enum : int32_t { TextCp932 = 0, TextUtf8 = 1 };
+void SetTextEncoding(int32_t encoding);
+int32_t GetTextEncoding();
+
 // ---- errors, messages, log, shutdown -----------------------------------------------------
 
 extern int32_t errorRaised;

@@ -25,7 +25,7 @@ void ShowFps() {
   }
   if (++fpsFrames > 999) fpsFrames = 999;
   snprintf(fpsText, sizeof fpsText, "%3.1f fps ( max %3.1f / min %3.1f )", fps, fpsMax, fpsMin);
-  Print(0, 0, fpsText);
+  PrintCp932(0, 0, fpsText);
 }
 
 }  // namespace koDraw

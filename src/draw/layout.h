@@ -20,6 +20,9 @@ extern const char* const hangingChars[kHangingCharCount];
 
 // Called with the text context open on the back buffer; leaves it open there again.
 void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);
+// LayoutText with CP932 text whatever the program's text encoding.
+void LayoutTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
+                     int32_t flags);
 // Lays the message out without showing it.
 void PrepareText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);
 // Once per frame after the frame's drawing: 1 when the whole message is shown.

@@ -29,6 +29,9 @@ extern int32_t keyFromCorner;
 int32_t LoadObject(const char* name, int32_t placement);
 int32_t CreateObject(int32_t width, int32_t height, int32_t placement);
 int32_t SwapObject(const char* name, int32_t object, int32_t placement);
+// The same with CP932 names whatever the program's text encoding (the library's own calls).
+int32_t LoadObjectCp932(const char* name, int32_t placement);
+int32_t SwapObjectCp932(const char* name, int32_t object, int32_t placement);
 void ReleaseObject(int32_t object);
 // Called by any drawing operation that was answered DDERR_SURFACELOST.
 void RestoreSurfaces();

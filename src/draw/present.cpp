@@ -13,6 +13,7 @@
 #include "platform/present.h"
 #include "system/pacing.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 
 namespace koDraw {
 
@@ -101,20 +102,22 @@ void OpenTransition() {
 
 int32_t LoadWipeImage(const char* name) {
   SetKeyColor(0);
-  wipeImage = LoadObject(name, 2);
+  wipeImage = LoadObjectCp932(koSystem::NameIn(name), 2);
   return wipeImage;
 }
 
 // ---- scroll view
 
 void LoadScrollView(const char* panelName, const char* tileName, int32_t panelHeight) {
+  panelName = koSystem::NameIn(panelName);
+  tileName = koSystem::NameIn(tileName);
   SetKeyColor(0);
   if (scrollPanelImage != 0) {
-    SwapObject(panelName, scrollPanelImage, 2);
-    SwapObject(tileName, scrollTileImage, 2);
+    SwapObjectCp932(panelName, scrollPanelImage, 2);
+    SwapObjectCp932(tileName, scrollTileImage, 2);
   } else {
-    scrollPanelImage = LoadObject(panelName, 2);
-    scrollTileImage = LoadObject(tileName, 2);
+    scrollPanelImage = LoadObjectCp932(panelName, 2);
+    scrollTileImage = LoadObjectCp932(tileName, 2);
   }
   scrollPosition = 0;
   scrollPanelHeight = panelHeight;

@@ -21,6 +21,7 @@
 #include "system/errors.h"
 #include "system/options.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 #include "system/winproc.h"
 
@@ -42,7 +43,7 @@ int32_t backBufferDC = 0;
 static plat::Dc backDc;
 
 static int32_t fail(const char* message) {
-  return koSystem::ErrorBox("koDraw::Screen", message, 0);
+  return koSystem::ErrorBoxCp932("koDraw::Screen", message, 0);
 }
 
 // One internal object: screen-sized, keyed on black, recorded under its name.
@@ -188,6 +189,7 @@ void Release() {
 // ---- depth check and queries
 
 int32_t CheckDepth(const char* settingsName) {
+  settingsName = koSystem::NameIn(settingsName);
   static const char* const counts[4] = {"16", "256", "65536", KO_CP932("1670万")};
   int32_t cls = 0;
   if (requestedDepth == 8) cls = 1;
@@ -204,18 +206,18 @@ int32_t CheckDepth(const char* settingsName) {
                 "正しく動作させるには、%s色以上に設定するか、"
                 "フルスクリーンで実行させて下さい。"),
                 counts[cls - 1], counts[cls]);
-  koSystem::MessageBox("%s", text);
+  koSystem::MessageBoxCp932("%s", text);
   if (settingsName[0] == 0) {
     koSystem::Shutdown();
     return 0;
   }
   bool star = std::strcmp(settingsName, "*") == 0;
-  if (!koSystem::AskYesNo("%s", star ? KO_CP932("フルスクリーンに切り換えますか？")
+  if (!koSystem::AskYesNoCp932("%s", star ? KO_CP932("フルスクリーンに切り換えますか？")
                                      : KO_CP932("フルスクリーンに設定し直しますか？"))) {
     koSystem::Shutdown();
     return 0;
   }
-  if (!star) koSystem::WriteNumber(settingsName, 1);
+  if (!star) koSystem::WriteNumberCp932(settingsName, 1);
   koSystem::fullScreen = 1;
   return 1;
 }

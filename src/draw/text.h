@@ -40,6 +40,9 @@ void SetFontName(const char* face, int32_t height, int32_t angle, int32_t weight
                  int32_t underline);
 void SetTextColors(uint32_t color, uint32_t backColor, int32_t transparent);
 void PutText(int32_t x, int32_t y, const char* text);
+// PutText and Print with CP932 text whatever the program's text encoding (the library's own).
+void PutTextCp932(int32_t x, int32_t y, const char* text);
+void PrintCp932(int32_t x, int32_t y, const char* text);
 // align 0 left, 1 centre, 2 right; any other value draws nothing.
 void PutTextBox(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t align);
 // The height the wrapped text needs at the rectangle's width; draws nothing.

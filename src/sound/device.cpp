@@ -12,6 +12,7 @@
 #include "sound/stream.h"
 #include "sound/wave.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 #include "system/shell.h"
 #include "platform/notices.h"
@@ -66,12 +67,12 @@ void ReloadAll() {
       char current[sizeof soundPackPath];
       std::memcpy(current, soundPackPath, sizeof current);
       std::snprintf(soundPackPath, sizeof soundPackPath, "%s", o.stream.streamPackPath);
-      LoadStream(name, o.stream.loopPos - o.stream.dataStart);
+      LoadStreamCp932(name, o.stream.loopPos - o.stream.dataStart);
       std::memcpy(soundPackPath, current, sizeof current);
     } else if (o.fromPack) {
-      LoadPack(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
+      LoadPackCp932(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
     } else {
-      LoadObject(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
+      LoadObjectCp932(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
     }
   }
   soundReloading = 0;
@@ -123,7 +124,8 @@ void ReleaseObject(int number) {
 }
 
 void SetPackFile(const char* name) {
-  std::snprintf(soundPackPath, sizeof soundPackPath, "%s%s", koSystem::GetExeFolder(0), name);
+  name = koSystem::NameIn(name);
+  std::snprintf(soundPackPath, sizeof soundPackPath, "%s%s", koSystem::GetExeFolderCp932(0), name);
 }
 
 int SelectFormat(int channels, int rate, int bits) {
@@ -133,13 +135,14 @@ int SelectFormat(int channels, int rate, int bits) {
   uint32_t hz = rate == 8 ? 8000 : rate == 11 ? 11025 : rate == 22 ? 22050 : rate == 44 ? 44100
                                                                              : static_cast<uint32_t>(rate);
   if (!plat::AudioSetPrimaryFormat(channels, hz, bits))
-    return koSystem::ErrorBox("koSound::SelectFormat", KO_CP932("再生フォーマットを変更できません"),
+    return koSystem::ErrorBoxCp932("koSound::SelectFormat", KO_CP932("再生フォーマットを変更できません"),
                               plat::DSERR_INVALIDPARAM);
   ReloadAll();
   return 1;
 }
 
 void PlaySystemSound(const char* fileName) {
+  fileName = koSystem::NameIn(fileName);
   Release();
   uint8_t *format, *data;
   uint32_t formatSize, dataSize;
@@ -157,7 +160,7 @@ int TakeSlot(const char* location) {
   if (soundReloading) return reloadSlot;
   for (int i = 0; i < kSoundObjects; ++i)
     if (!soundObjects[i].used) return i;
-  koSystem::ErrorBox(location, KO_CP932("オブジェクト数が多過ぎます"), 0);
+  koSystem::ErrorBoxCp932(location, KO_CP932("オブジェクト数が多過ぎます"), 0);
   return -1;
 }
 
@@ -170,7 +173,7 @@ int MakeChannels(int slot, const char* location, const void* format, uint32_t fo
     int32_t r = plat::AudioCreateBuffer(format, formatSize, bufferSize, flags, &b);
     if (r != plat::DS_OK) {
       FreeBuffers(o);
-      koSystem::ErrorBox(location, KO_CP932("サウンドバッファが生成できません"), r);
+      koSystem::ErrorBoxCp932(location, KO_CP932("サウンドバッファが生成できません"), r);
       return 0;
     }
     o.buffers[c] = b;
@@ -205,7 +208,7 @@ int NameSlot(int slot, const char* name, const char* location, const char* tooLo
     return slot;
   }
   ReleaseObject(slot);
-  koSystem::ErrorBox(location, tooLong, 0);
+  koSystem::ErrorBoxCp932(location, tooLong, 0);
   return -1;
 }
 

@@ -12,6 +12,7 @@
 #include "sound/device.h"
 #include "sound/soundfile.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koSound {
@@ -98,24 +99,26 @@ int ReadWaveFile(const char* path, uint8_t** format, uint32_t* formatSize, uint8
   return r;
 }
 
-int LoadObject(const char* name, int mix) {
+int LoadObject(const char* name, int mix) { return LoadObjectCp932(koSystem::NameIn(name), mix); }
+
+int LoadObjectCp932(const char* name, int mix) {
   static const char kWhere[] = "koSound::LoadObject";
   if (!soundReady) return -1;
   // In 64 bits: the lowest int has no negation of its own and is simply too many.
   int64_t count = mix < 0 ? -int64_t(mix) : mix;
   if (count >= 11) {
-    koSystem::ErrorBox(kWhere, KO_CP932("ミックス数が多過ぎます"), 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("ミックス数が多過ぎます"), 0);
     return -1;
   }
   int slot = TakeSlot(kWhere);
   if (slot < 0) return -1;
   char path[512];
-  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), name);
   uint8_t *format, *data;
   uint32_t formatSize, dataSize;
   if (ReadWaveFile(path, &format, &formatSize, &data, &dataSize) != 0) {
     // There are no executable resources to fall back on here.
-    koSystem::ErrorBox(kWhere, KO_CP932("WAVEリソースが見つかりません"), 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("WAVEリソースが見つかりません"), 0);
     return -1;
   }
   return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 0, name,

@@ -48,13 +48,13 @@ void SetWaitMode(int32_t flag) {
 }
 
 int32_t SetWait(int32_t number, uint32_t ms) {
-  if (number < 1 || number > 10) return ErrorBox("koSystem::SetWait", kWaitRange, 0);
+  if (number < 1 || number > 10) return ErrorBoxCp932("koSystem::SetWait", kWaitRange, 0);
   waitSlots[number] = plat::timeGetTime() + ms;
   return 1;
 }
 
 int32_t InitWait(int32_t number) {
-  if (number < 1 || number > 10) return ErrorBox("koSystem::InitWait", kWaitRange, 0);
+  if (number < 1 || number > 10) return ErrorBoxCp932("koSystem::InitWait", kWaitRange, 0);
   waitSlots[number] = kWaitReset;
   return 1;
 }

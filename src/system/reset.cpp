@@ -11,6 +11,7 @@
 #include "system/pacing.h"
 #include "system/record.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 #include "system/winproc.h"
 
@@ -71,6 +72,7 @@ void ResetSystemModule() {
   ResetOptions();
   ResetEntry();
   ResetRecording();
+  ResetTextEncoding();
   std::memset(exeFolder, 0, sizeof exeFolder);
   std::memset(saveFolder, 0, sizeof saveFolder);
   std::memset(saveFolderLeaf, 0, sizeof saveFolderLeaf);

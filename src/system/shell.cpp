@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "system/pacing.h"
 #include "system/winproc.h"
+#include "system/textenc.h"
 
 namespace koSystem {
 
@@ -82,7 +83,7 @@ void EnableIme(int32_t flag) {
   imeEnabled = flag;
 }
 
-const char* GetCommandLine() { return commandLine; }
+const char* GetCommandLine() { return TextOut(commandLine); }
 
 void SetCommandLine(const char* text) {
   // Cut at 255 bytes, never past the buffer nor between a lead byte and its trail byte.
