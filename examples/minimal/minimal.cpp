@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // A minimal game on the library: a sprite moved with the arrow keys over a tiled background,
 // a sound on the space key and a screen transition on Enter. Its pictures are drawn in code.
+// Its texts are UTF-8, like the source: it runs the library in UTF-8 mode (see main below).
 #include <cstdint>
 
 #include "ko/draw.h"
@@ -8,7 +9,7 @@
 #include "ko/sound.h"
 #include "ko/system.h"
 
-const char GameTitle[] = KO_CP932_ARRAY("はじめてのゲーム");
+const char GameTitle[] = "はじめてのゲーム";
 
 namespace {
 
@@ -98,6 +99,14 @@ void GameFrame() {
   for (int32_t y = 0; y < 600; y += 32)
     for (int32_t x = 0; x < 800; x += 32) koDraw::DrawSolid(x, y, tileImage, 0, 0, 32, 32);
   koDraw::Draw(static_cast<int32_t>(heroX), static_cast<int32_t>(heroY), heroImage, 0, 0, 32, 32);
-  koDraw::Printf(8, 8, "%s", KO_CP932("矢印キーで移動、スペースで音、Enterで場面転換"));
+  koDraw::Printf(8, 8, "矢印キーで移動、スペースで音、Enterで場面転換");
+  koDraw::Printf(8, 24, "%s: %d, %d", "位置", static_cast<int>(heroX), static_cast<int>(heroY));
   koDraw::Present();
+}
+
+// Every text this program gives the library is UTF-8. Set before RunMain, so that the window
+// title and the single-instance lock read GameTitle as UTF-8 too.
+int main(int argc, char** argv) {
+  koSystem::SetTextEncoding(koSystem::TextUtf8);
+  return koSystem::RunMain(argc, argv);
 }
