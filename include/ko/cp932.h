@@ -86,10 +86,11 @@ struct Cp932Literal {
 
 }  // namespace ko::cp932_detail
 
-#define KO_CP932(text) \
-  (static_cast<const char*>(::ko::cp932_detail::Cp932Literal<::ko::cp932_detail::Utf8Literal{text}>::kBytes.data))
+#define KO_CP932_LITERAL_(text) \
+  ::ko::cp932_detail::Cp932Literal<::ko::cp932_detail::Utf8Literal{text}>
+#define KO_CP932(text) (static_cast<const char*>(KO_CP932_LITERAL_(text)::kBytes.data))
 
-#define KO_CP932_AT_(text, i) ::ko::cp932_detail::Cp932Literal<::ko::cp932_detail::Utf8Literal{text}>::At(i)
+#define KO_CP932_AT_(text, i) KO_CP932_LITERAL_(text)::At(i)
 #define KO_CP932_8_(text, i)                                                                    \
   KO_CP932_AT_(text, i), KO_CP932_AT_(text, i + 1), KO_CP932_AT_(text, i + 2),                  \
       KO_CP932_AT_(text, i + 3), KO_CP932_AT_(text, i + 4), KO_CP932_AT_(text, i + 5),          \

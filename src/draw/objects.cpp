@@ -2,7 +2,6 @@
 // Image objects: the 512-slot table, loading BMP pictures into slots, blank objects, colour
 // keys and the rebuild after surface loss. Leans on platform/surface and the BMP reader.
 #include "draw/objects.h"
-#include "ko/cp932.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "draw/pack.h"
 #include "draw/screen.h"
 #include "draw/text.h"
+#include "ko/cp932.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 #include "system/errors.h"

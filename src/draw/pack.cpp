@@ -2,7 +2,6 @@
 // Image pack operations of the library: selecting the pack, reading an entry into an image
 // object through a temporary surface, and appending BMP files as entries.
 #include "draw/pack.h"
-#include "ko/cp932.h"
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include "draw/objects.h"
 #include "draw/pack_format.h"
 #include "draw/pixelformat.h"
+#include "ko/cp932.h"
 #include "platform/bmp.h"
 #include "platform/codepage.h"
 #include "platform/files.h"

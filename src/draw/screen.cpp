@@ -3,7 +3,6 @@
 // format and tables, then the other library modules in their fixed order; the release at
 // shutdown, the colour-depth check and the small depth queries.
 #include "draw/screen.h"
-#include "ko/cp932.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "draw/present.h"
 #include "draw/text.h"
 #include "input/joystick.h"
+#include "ko/cp932.h"
 #include "platform/present.h"
 #include "sound/device.h"
 #include "sound/music.h"

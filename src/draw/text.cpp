@@ -2,7 +2,6 @@
 // The font list, the font record, the one text context and the text calls on it.
 // Leans on platform/font for rasterising and on the screen's back buffer and objects.
 #include "draw/text.h"
-#include "ko/cp932.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -12,6 +11,7 @@
 #include "draw/layout.h"
 #include "draw/objects.h"
 #include "draw/screen.h"
+#include "ko/cp932.h"
 #include "platform/font.h"
 #include "system/textenc.h"
 
@@ -66,8 +66,9 @@ void FreeFont() {
 }
 
 static void SetFace(int32_t face) {
-  if (face == 0) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", KO_CP932("標準明朝"));
-  if (face == 1) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", KO_CP932("標準ゴシック"));
+  const size_t size = sizeof fontRecord->faceName;
+  if (face == 0) snprintf(fontRecord->faceName, size, "%s", KO_CP932("標準明朝"));
+  if (face == 1) snprintf(fontRecord->faceName, size, "%s", KO_CP932("標準ゴシック"));
 }
 
 // The charset of the first list entry (used or not) whose name equals the record's face.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // Font objects: a record is resolved once to a face, a size and synthesised styles and the
 // result is kept, so that creating the same font again (every one-shot text) costs a lookup.
-#include "ko/cp932.h"
 #include "platform/font.h"
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ko/cp932.h"
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
 #include "platform/font_text.h"

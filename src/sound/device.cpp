@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Zlib
 // The sound device and the 70-slot object table: start-up, release, restore, format change
 // and the system sound, plus the helpers every loader shares.
-#include "ko/cp932.h"
 #include "sound/device.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/soundfile.h"
 #include "sound/stream.h"

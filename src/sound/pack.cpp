@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: Zlib
 // Sound packs: entries of D, upper-cased name, F, format record and samples, one after the
 // other with no header; the builder appends a folder's WAVE files, LoadPack reads one entry.
-#include "ko/cp932.h"
 #include "sound/pack.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "ko/cp932.h"
 #include "platform/codepage.h"
 #include "sound/device.h"
 #include "sound/soundfile.h"
@@ -110,7 +110,9 @@ int WritePackEntry(FILE* f, const char* name, const uint8_t* format, uint32_t fo
   return ok && std::fwrite(data, 1, dataSize, f) == dataSize;
 }
 
-void AppendPackEntry(const char* packName, const char* relativeName) { AppendPackEntryCp932(koSystem::NameIn(packName), koSystem::NameIn(relativeName)); }
+void AppendPackEntry(const char* packName, const char* relativeName) {
+  AppendPackEntryCp932(koSystem::NameIn(packName), koSystem::NameIn(relativeName));
+}
 
 void AppendPackEntryCp932(const char* packName, const char* relativeName) {
   char path[512];

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // Streamed sound objects: a ring of four seconds refilled two seconds at a time from the
 // stream's sound-pack entry whenever the play cursor has entered the block written last.
-#include "ko/cp932.h"
 #include "sound/stream.h"
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "ko/cp932.h"
 #include "sound/device.h"
 #include "sound/pack.h"
 #include "sound/playback.h"
@@ -82,7 +82,9 @@ void WriteRing(plat::SoundBuffer b, uint32_t at, uint32_t n, bool silence) {
 
 }  // namespace
 
-int LoadStream(const char* name, uint32_t loopOffset) { return LoadStreamCp932(koSystem::NameIn(name), loopOffset); }
+int LoadStream(const char* name, uint32_t loopOffset) {
+  return LoadStreamCp932(koSystem::NameIn(name), loopOffset);
+}
 
 int LoadStreamCp932(const char* name, uint32_t loopOffset) {
   static const char kWhere[] = "koSound::LoadStream";

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // RIFF WAVE reading (format record and data chunk, as the buffered RIFF reader yields them)
 // and LoadObject, which turns a WAVE file into a sound object with its mix channels.
-#include "ko/cp932.h"
 #include "sound/wave.h"
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "ko/cp932.h"
 #include "sound/device.h"
 #include "sound/soundfile.h"
 #include "system/errors.h"

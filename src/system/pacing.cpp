@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // Frame pacing and the wait slots, on plat::timeGetTime ticks compared as unsigned values.
-#include "ko/cp932.h"
 #include "system/pacing.h"
 
+#include "ko/cp932.h"
 #include "platform/clock.h"
 #include "system/errors.h"
 #include "system/shell.h"

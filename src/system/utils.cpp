@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // The executable's folder with the save-folder redirection, number files, date and time,
 // and the system queries.
-#include "ko/cp932.h"
 #include "system/utils.h"
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "ko/cp932.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "system/textenc.h"
