@@ -34,7 +34,7 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   const std::string src = fs::path(KO_TEST_DATA).parent_path().parent_path().string();
   const fs::path& work = kWork;
   fs::create_directories(work);
-  const std::string prefix = (work / "prefix").string(), ex = src + "/examples/minimal";
+  const std::string prefix = (work / "prefix").string();
   ASSERT_EQ(Sh("cmake --install " + std::string(KO_BUILD_DIR) + " --prefix " + prefix), 0);
   EXPECT_TRUE(fs::exists(prefix + "/lib/cmake/ko/koConfig.cmake"));
   // Only the public headers, and each stands on its own and on installed headers alone:
@@ -117,67 +117,20 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_EQ(demoText.find("\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC"), std::string::npos)
       << "an error box (UTF-8 on standard error): " << demoText;
 
-  // The UTF-8 example with both compilers, through the CMake package and through pkg-config,
-  // warning-free at -Wall -Wextra -Werror, and every build's capture the same bytes.
+  // ko.pc: the include path is the prefix's own, without "..", so /usr/include is seen as the
+  // system's, and the static link names the libraries the archive needs.
   const std::string pc = "PKG_CONFIG_PATH=" + prefix + "/lib/pkgconfig";
-  const std::string strict = "-Wall -Wextra -Werror";
-  // The include path is the prefix's own, without "..", so /usr/include is seen as the system's.
   const std::string cflags = RunTool(pc + " pkg-config --cflags ko").out;
   EXPECT_EQ(cflags.rfind("-I" + prefix + "/include ", 0), 0u) << cflags;
   EXPECT_EQ(cflags.find(".."), std::string::npos) << cflags;
   const std::string statics = RunTool(pc + " pkg-config --static --libs ko").out;
   for (const char* lib : {"-lko_main -lko ", "-lSDL2", "-lfreetype", "-lfontconfig", "-lfluidsynth"})
     EXPECT_NE(statics.find(lib), std::string::npos) << lib << " in " << statics;
-  std::string reference;
-  for (const char* cxx : {"g++", "clang++"}) {
-    const std::string tag = cxx[0] == 'g' ? "gcc" : "clang";
-    const std::string b = (work / ("cm-" + tag)).string();
-    ASSERT_EQ(Sh("CXX=" + std::string(cxx) + " cmake -S " + ex + " -B " + b +
-                 " -DCMAKE_PREFIX_PATH=" + prefix + " '-DCMAKE_CXX_FLAGS=" + strict + "'"),
-              0)
-        << cxx;
-    ASSERT_EQ(Sh("cmake --build " + b), 0) << cxx;
-    const std::string exe = (work / ("pc-" + tag)).string();
-    ASSERT_EQ(Sh(pc + " " + cxx + " -std=c++20 " + strict + " " + ex + "/minimal.cpp -o " + exe +
-                 " $(" + pc + " pkg-config --cflags --libs ko)"),
-              0)
-        << cxx;
-    ASSERT_EQ(Sh(b + "/make_blip " + (work / "blip.wav").string()), 0);
-    for (const std::string& program : {b + "/minimal", exe}) {
-      const fs::path capture = work / (fs::path(program).parent_path().filename().string() +
-                                       fs::path(program).filename().string() + ".bmp");
-      EXPECT_EQ(Sh(program + " --headless --no-wait --seed 3 --frames 20 --capture " +
-                   capture.string()),
-                0)
-          << program;
-      std::ifstream in(capture, std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), {});
-      EXPECT_GT(bytes.size(), 800u * 600u * 3u) << program;
-      if (reference.empty()) reference = bytes;
-      EXPECT_TRUE(bytes == reference) << program << " draws what the first build drew";
-    }
-  }
-
-  // The porting example keeps CP932 literals through GCC's flags, by both routes.
-  const std::string port = src + "/examples/porting", pb = (work / "port-cm").string();
-  ASSERT_EQ(Sh("CXX=g++ cmake -S " + port + " -B " + pb + " -DCMAKE_PREFIX_PATH=" + prefix +
-               " '-DCMAKE_CXX_FLAGS=" + strict + "'"),
+  // The examples, as the package test builds them against the installed package: the UTF-8
+  // one with both compilers by both routes, the porting one with GCC's flags, and every
+  // capture of each the same bytes.
+  EXPECT_EQ(Sh("bash " + src + "/examples/check.sh " + prefix + " " + (work / "examples").string()),
             0);
-  ASSERT_EQ(Sh("cmake --build " + pb), 0);
-  ASSERT_EQ(Sh(pc + " g++ -std=c++20 " + strict + " -finput-charset=UTF-8 -fexec-charset=CP932 " +
-               port + "/porting.cpp -o " + (work / "port-pc").string() + " $(" + pc +
-               " pkg-config --cflags --libs ko)"),
-            0);
-  std::string portCaptures[2];
-  int i = 0;
-  for (const std::string& program : {pb + "/porting", (work / "port-pc").string()}) {
-    const fs::path capture = work / ("port" + std::to_string(i) + ".bmp");
-    EXPECT_EQ(Sh(program + " --headless --no-wait --frames 3 --capture " + capture.string()), 0);
-    std::ifstream in(capture, std::ios::binary);
-    portCaptures[i++] = std::string((std::istreambuf_iterator<char>(in)), {});
-  }
-  EXPECT_GT(portCaptures[0].size(), 800u * 600u * 3u);
-  EXPECT_TRUE(portCaptures[0] == portCaptures[1]);
   if (HasFailure()) {
     std::system(("tail -40 " + (work / "log").string()).c_str());
   } else {
