@@ -14,4 +14,10 @@ if(KO_BUILD_TESTS)
   add_library(ko_flock_enolck MODULE tests/helpers/flock_enolck.c)
   set_target_properties(ko_flock_enolck PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                         PREFIX "")
+  # clang links its sanitizer runtime into programs only: a preloaded module built with it would
+  # need symbols that the programs it is loaded into (timeout) do not have.
+  if(KO_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
+    target_compile_options(ko_flock_enolck PRIVATE -fno-sanitize=all)
+    target_link_options(ko_flock_enolck PRIVATE -fno-sanitize=all)
+  endif()
 endif()

@@ -17,11 +17,12 @@
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
+#include "support/sanitizer.h"
 #include "system/pacing.h"
 #include "system/shell.h"
 #include "system/winproc.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
 // GCC ships no header for the allocator interface; the runtime has the function.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
@@ -67,7 +68,7 @@ TEST(GameMemory, HeapFlatOverManyFramesWithRandomKeys) {
   }
   koDraw::Printf(0, 0, KO_CP932("あたった！！ -0123456789."));
   size_t before = HeapInUse();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
   const int frames = 5000;
 #else
   const int frames = 20000;

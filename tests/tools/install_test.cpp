@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "support/sanitizer.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,7 @@ int Sh(const std::string& cmd) {
 }
 
 TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
   GTEST_SKIP() << "the installed archive carries the sanitizer runtime; the plain build covers this";
 #endif
   const std::string src = fs::path(KO_TEST_DATA).parent_path().parent_path().string();
