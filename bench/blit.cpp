@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Blit benchmark: our keyed blit against SDL2's colour-key blit (plain and RLE) on the same
-// RGB565 pictures, our solid blit against memcpy of the same rows, our fill against memset.
+// RGB565 pictures, our solid blit against memcpy of the same rows, our fill against memset,
+// and the window-surface present's 800x600 conversion to XRGB8888 against memcpy of its output.
 // Each pair is timed in turns in one run; the best of several trials is kept.
 #include "machine_info.h"
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/present_scale.h"
 #include "platform/surface.h"
 
 namespace {
@@ -184,6 +186,15 @@ int main() {
                           [&] {
                             for (int y = 0; y < 600; y++) std::memset(Row(dst, y), 0x12, 1600);
                           })});
+  // The present's conversion writes 4 bytes a pixel from 2; the reference copies 4 bytes a pixel.
+  plat::Surface* frame = plat::CreateSurface(800, 600, plat::DDSCAPS_SYSTEMMEMORY);
+  DrawBlock(frame);
+  std::vector<uint32_t> window(800 * 600), copied(800 * 600, 0x00123456);
+  plat::ScaleTarget xrgb = {window.data(), 800 * 4, 800, 600, 4, 0xFF0000, 0xFF00, 0xFF, 0};
+  ratios.push_back({"present_convert_800x600_vs_memcpy",
+                    Ratio("present convert 800x600", [&] { plat::ScaleFrame(*frame, xrgb, {0, 0, 800, 600}); },
+                          [&] { std::memcpy(window.data(), copied.data(), window.size() * 4); })});
+  plat::ReleaseSurface(frame);
   // The keyed lines against the plain path first, then against RLE, as they are listed.
   for (int pass = 0; pass < 2; pass++)
     for (size_t i = 0; i < 6; i += 1)

@@ -21,3 +21,12 @@ if(KO_BUILD_TESTS)
     target_link_options(ko_flock_enolck PRIVATE -fno-sanitize=all)
   endif()
 endif()
+
+# The random-sequence test's stand-in for a shared library that draws from the C library's
+# rand between frames (preloaded into the program).
+if(KO_BUILD_TESTS)
+  add_library(ko_rand_each_poll MODULE tests/helpers/rand_each_poll.c)
+  target_link_libraries(ko_rand_each_poll PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(ko_rand_each_poll PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+                        PREFIX "")
+endif()

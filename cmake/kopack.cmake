@@ -5,16 +5,25 @@ find_package(PNG REQUIRED)
 add_library(kopack_png STATIC tools/kopack/png_read.cpp tools/kopack/png_write.cpp)
 target_include_directories(kopack_png PUBLIC tools/kopack)
 target_link_libraries(kopack_png PUBLIC ko PNG::PNG)
-add_executable(kopack tools/kopack/kopack.cpp)
-target_link_libraries(kopack PRIVATE kopack_png ko)
+# The world's map to and from the Tiled editor's TMX: expat reads the XML, zlib unpacks the
+# layers; the map itself is read by the game's own reader.
+find_package(EXPAT REQUIRED)
+find_package(ZLIB REQUIRED)
+add_library(kopack_tmx STATIC tools/kopack/tmx.cpp)
+target_include_directories(kopack_tmx PUBLIC tools/kopack)
+target_link_libraries(kopack_tmx PUBLIC EXPAT::EXPAT ZLIB::ZLIB)
+add_executable(kopack tools/kopack/kopack.cpp tools/kopack/map_tool.cpp
+  tools/kopack/map_export.cpp tools/kopack/map_import.cpp)
+target_link_libraries(kopack PRIVATE kopack_png kopack_tmx belmoko_game ko)
 install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
 
 # The tool's own tests run the real binary, so it must be built before them; they write their
-# PNG pictures with libpng and read them back with the tool's reader.
+# PNG pictures with libpng and read them back with the tool's reader. An edited map is played
+# by the real game.
 function(_ko_kopack_test_deps)
   if(TARGET test_tools)
-    add_dependencies(test_tools kopack)
-    target_link_libraries(test_tools PRIVATE kopack_png)
+    add_dependencies(test_tools kopack belmoko)
+    target_link_libraries(test_tools PRIVATE kopack_png kopack_tmx)
   endif()
 endfunction()
 cmake_language(DEFER CALL _ko_kopack_test_deps)
@@ -23,4 +32,9 @@ cmake_language(DEFER CALL _ko_kopack_test_deps)
 if(TARGET fuzz_png)
   target_compile_options(kopack_png PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
   target_link_libraries(fuzz_png PRIVATE kopack_png)
+endif()
+# So does the TMX reader's.
+if(TARGET fuzz_tmx)
+  target_compile_options(kopack_tmx PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
+  target_link_libraries(fuzz_tmx PRIVATE kopack_tmx)
 endif()

@@ -9,7 +9,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xdotool x11-utils xauth libx11-dev
       clang libclang-rt-14-dev
-      libpixman-1-dev liballegro4-dev)
+      libpixman-1-dev liballegro4-dev
+      libexpat1-dev zlib1g-dev tiled)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,6 +21,12 @@ int Utf8ToCp932(const char* utf8, std::string* cp932);
 // The same, where a character with no CP932 form (or a byte that is not UTF-8) becomes '?'.
 std::string Utf8ToCp932Lossy(const char* utf8);
 
+// The code point of the CP932 character at p (left bytes, at least 1) and its length, or
+// 0xFFFF where no character starts (a lone lead byte, an unused code); *len is then 1.
+unsigned Cp932CharAt(const unsigned char* p, size_t left, size_t* len);
+// The code point of a CP1252 byte of 0x80 or above, 0 where the code page has none.
+unsigned Cp1252High(unsigned char b);
+
 // Upper-cases a..z in place over n bytes (or up to the zero when n is npos), stepping over
 // two-byte characters so that their trail bytes stay as they are.
 void UpperAscii(char* text, size_t n = std::string::npos);

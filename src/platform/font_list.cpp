@@ -4,7 +4,6 @@
 #include "platform/font_list.h"
 
 #include <fontconfig/fontconfig.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/font.h"
 #include "platform/font_glyph.h"
 
@@ -30,17 +30,11 @@ std::map<std::string, FaceChoice> matchCache;
 std::vector<ListedFace> testList;
 bool useTestList = false;
 
-bool ConvertText(const char* from, const char* to, const char* in, char* out, size_t outSize) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  char* ip = const_cast<char*>(in);
-  size_t il = strlen(in);
-  char* op = out;
-  size_t ol = outSize - 1;
-  size_t r = iconv(cd, &ip, &il, &op, &ol);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1) || il != 0) return false;
-  *op = 0;
+// One name from one encoding to the other; false when it does not convert or fit.
+bool ConvertText(bool toCp932, const char* in, char* out, size_t outSize) {
+  std::string s;
+  if (!(toCp932 ? Utf8ToCp932(in, &s) : Cp932ToUtf8(in, &s)) || s.size() >= outSize) return false;
+  memcpy(out, s.c_str(), s.size() + 1);
   return true;
 }
 
@@ -91,7 +85,7 @@ void BuildFaceList() {
   for (auto& [key, f] : families) {
     char name[64];
     if (f.shown.empty() || f.shown[0] == '@') continue;
-    if (!ConvertText("UTF-8", "CP932", f.shown.c_str(), name, sizeof name)) continue;
+    if (!ConvertText(true, f.shown.c_str(), name, sizeof name)) continue;
     if (strlen(name) > 31) continue;
     uint8_t cs = f.japanese ? SHIFTJIS_CHARSET : f.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
     bool dup = false;
@@ -110,7 +104,7 @@ void Copy(char* dst, size_t n, const char* src) {
 }  // namespace
 
 bool Cp932ToUtf8Text(const char* in, char* out, size_t outSize) {
-  return ConvertText("CP932", "UTF-8", in, out, outSize);
+  return ConvertText(false, in, out, outSize);
 }
 
 void SetFontListForTests(const char* const* names, const uint8_t* charSets, int32_t count) {

@@ -2,9 +2,12 @@
 // The window-surface present's scaler. A 16-bit pixel widens to the window's format with
 // its channels' top bits repeated below (white shows white), as the renderer's texture
 // sampling does, so both paths show the same colours. That widening only moves bits, so it
-// is done through two 256-entry tables, one per byte, whose results OR together. The common 565 to XRGB8888 case is
-// plain shifts the compiler vectorises. Rows repeat by memcpy.
+// is done through two 256-entry tables, one per byte, whose results OR together. The common
+// XRGB8888 window takes the vector row kernels of present_rows.cpp instead, as the compiler
+// keeps that loop scalar. Rows repeat by memcpy.
 #include "platform/present_scale.h"
+
+#include "platform/present_rows.h"
 
 #include <algorithm>
 #include <bit>
@@ -61,18 +64,8 @@ static bool isXrgb8888(const ScaleTarget& t) {
 // One source row of n pixels into the window's format.
 static void convertRow32(const uint16_t* src, uint32_t* dst, int32_t n, PixelLayout layout,
                          uint32_t alpha, bool xrgb) {
-  if (xrgb && layout == PixelLayout::RGB565) {
-    for (int32_t i = 0; i < n; ++i) {
-      uint32_t p = src[i];
-      dst[i] = alpha | (p & 0xF800) << 8 | (p & 0xE000) << 3 | (p & 0x07E0) << 5 | (p & 0x0600) >> 1 |
-               (p & 0x001F) << 3 | (p & 0x001C) >> 2;
-    }
-  } else if (xrgb) {
-    for (int32_t i = 0; i < n; ++i) {
-      uint32_t p = src[i];
-      dst[i] = alpha | (p & 0x7C00) << 9 | (p & 0x7000) << 4 | (p & 0x03E0) << 6 | (p & 0x0380) << 1 |
-               (p & 0x001F) << 3 | (p & 0x001C) >> 2;
-    }
+  if (xrgb) {
+    WidenRowToXrgb(src, dst, n, layout, alpha);
   } else {
     for (int32_t i = 0; i < n; ++i) dst[i] = loTable[src[i] & 0xFF] | hiTable[src[i] >> 8];
   }
@@ -84,7 +77,9 @@ static void convertRow16(const uint16_t* src, uint16_t* dst, int32_t n) {
 
 static void fillRow(uint8_t* row, int32_t from, int32_t to, int32_t bpp, uint32_t value) {
   if (from >= to) return;
-  if (bpp == 4) {
+  if (value == 0) {  // the usual black: the library's fill is several times faster than the loop
+    std::memset(row + int64_t{from} * bpp, 0, size_t(to - from) * bpp);
+  } else if (bpp == 4) {
     std::fill_n(reinterpret_cast<uint32_t*>(row) + from, to - from, value);
   } else {
     std::fill_n(reinterpret_cast<uint16_t*>(row) + from, to - from, static_cast<uint16_t>(value));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // The real game binary, headless, with key scripts: leaving room (0, 0) to the right, the
-// start picture, the digit keys, and a long soak with random keys and flat memory.
+// start picture, the digit keys, a long soak with random keys and flat memory, and a random
+// sequence that a shared library's draws leave alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -253,6 +254,30 @@ TEST_F(GameBinary, SoakWithRandomKeysRunsToTheEnd) {
   double shots = JsonNumber(r.state, "shots");
   EXPECT_GE(shots, 0);
   EXPECT_LE(shots, 1000);
+}
+
+// A shared library in the process that draws from the C library's rand between frames (a
+// sound server's client does while it makes its folders) leaves the game's sequence alone.
+TEST_F(GameBinary, RandFromASharedLibraryLeavesTheGameAsItWas) {
+  const std::string preload = std::string(KO_BUILD_DIR) + "/ko_rand_each_poll.so";
+  ASSERT_EQ(access(preload.c_str(), R_OK), 0) << "the rand stand-in was not built: " << preload;
+  RunResult plain = Run(900, "", "");
+  ASSERT_EQ(plain.status, 0) << ReadText(Path("state.json.log"));
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asanBefore = asan ? asan : "";
+  setenv("LD_PRELOAD", preload.c_str(), 1);
+  setenv("ASAN_OPTIONS", (asanBefore + (asan ? ":" : "") + "verify_asan_link_order=0").c_str(), 1);
+  RunResult drawn = Run(900, "", "");
+  unsetenv("LD_PRELOAD");
+  asan ? setenv("ASAN_OPTIONS", asanBefore.c_str(), 1) : unsetenv("ASAN_OPTIONS");
+  std::string log = ReadText(Path("state.json.log"));
+  ASSERT_EQ(drawn.status, 0) << log;
+  // The stand-in really drew, about once a frame.
+  size_t at = log.find("rand_each_poll: ");
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_GE(std::atol(log.c_str() + at + 16), 900) << log;
+  EXPECT_FALSE(plain.state.empty());
+  EXPECT_EQ(drawn.state, plain.state);
 }
 
 }  // namespace

@@ -35,13 +35,15 @@ inline std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-// Runs the game in the build folder (where map_data.txt is written) with the given switches.
-inline RunResult RunGame(const std::vector<std::string>& args, const std::string& statePath) {
+// Runs the game with the given switches in a working folder, by default the build folder
+// (where map_data.txt is written); the pictures are always those beside the game.
+inline RunResult RunGame(const std::vector<std::string>& args, const std::string& statePath,
+                         const std::string& folder = KO_BUILD_DIR) {
   RunResult result;
   std::string exe = std::string(KO_BUILD_DIR) + "/belmoko";
   pid_t pid = fork();
   if (pid == 0) {
-    if (chdir(KO_BUILD_DIR) != 0) _exit(120);
+    if (chdir(folder.c_str()) != 0) _exit(120);
     std::string log = statePath + ".log";
     if (!freopen(log.c_str(), "w", stderr)) _exit(121);
     if (!freopen("/dev/null", "w", stdout)) _exit(122);

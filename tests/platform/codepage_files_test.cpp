@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: Zlib
 // CP932 conversion and scanning helpers, and library paths resolved without regard to case.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,6 +27,86 @@ TEST(Codepage, RoundTripAndFailures) {
   EXPECT_EQ(plat::Cp932ToUtf8("a\x83", &utf8), 0);
   EXPECT_EQ(plat::Utf8ToCp932("\xF0\x9F\x98\x80", &back), 0);
   EXPECT_EQ(plat::Cp932ToUtf8Lossy("a\x83"), "a\xEF\xBF\xBD");
+}
+
+// The C library's own conversion, run as the library once did: the tables must agree with
+// it on every character and on how a failure is stood in for.
+static int iconvConvert(const char* from, const char* to, const std::string& in, std::string* out,
+                        const char* stand, bool utf8In) {
+  out->clear();
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  size_t inLeft = in.size();
+  char* inPtr = const_cast<char*>(in.data());
+  int ok = 1;
+  while (inLeft > 0) {
+    char buf[64];
+    char* outPtr = buf;
+    size_t outLeft = sizeof buf;
+    size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    out->append(buf, outPtr - buf);
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      if (!stand) {
+        ok = 0;
+        break;
+      }
+      out->append(stand);
+      size_t n = 1;
+      auto* p = reinterpret_cast<const unsigned char*>(inPtr);
+      if (utf8In) {  // one stand-in for a whole sequence, as the library skips it
+        n = *p < 0xC2 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : *p < 0xF5 ? 4 : 1;
+        if (n > inLeft) n = 1;
+        for (size_t i = 1; i < n; ++i)
+          if ((p[i] & 0xC0) != 0x80) n = 1;
+      }
+      inPtr += n;
+      inLeft -= n;
+    }
+  }
+  iconv_close(cd);
+  if (!ok) out->clear();
+  return ok;
+}
+
+TEST(Codepage, TablesAgreeWithTheCLibrary) {
+  std::string want, got;
+  // Every byte and every pair, alone and after an ASCII letter.
+  for (int a = 1; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      std::string in = b ? std::string{char(a), char(b)} : std::string{char(a)};
+      int ok = iconvConvert("CP932", "UTF-8", in, &want, nullptr, false);
+      ASSERT_NE(ok, -1) << "no CP932 in this C library";
+      ASSERT_EQ(plat::Cp932ToUtf8(in.c_str(), &got), ok) << a << " " << b;
+      ASSERT_EQ(got, want) << a << " " << b;
+    }
+  // Every code point of the basic plane and a few beyond it, encoded.
+  for (uint32_t cp = 1; cp < 0x11000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string in;
+    if (cp < 0x80) in = {char(cp)};
+    else if (cp < 0x800) in = {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
+    else if (cp < 0x10000) in = {char(0xE0 | cp >> 12), char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
+    else in = {char(0xF0 | cp >> 18), char(0x80 | (cp >> 12 & 0x3F)), char(0x80 | (cp >> 6 & 0x3F)), char(0x80 | (cp & 0x3F))};
+    int ok = iconvConvert("UTF-8", "CP932", in, &want, nullptr, true);
+    ASSERT_EQ(plat::Utf8ToCp932(in.c_str(), &got), ok) << std::hex << cp;
+    ASSERT_EQ(got, want) << std::hex << cp;
+  }
+  // Random texts, malformed ones included, both ways and both lossy and strict.
+  std::mt19937 rng(932);
+  for (int i = 0; i < 20000; ++i) {
+    std::string in(1 + rng() % 12, ' ');
+    for (char& c : in) c = char(1 + rng() % 255);
+    int ok = iconvConvert("CP932", "UTF-8", in, &want, nullptr, false);
+    EXPECT_EQ(plat::Cp932ToUtf8(in.c_str(), &got), ok);
+    EXPECT_EQ(got, want);
+    iconvConvert("CP932", "UTF-8", in, &want, "\xEF\xBF\xBD", false);
+    EXPECT_EQ(plat::Cp932ToUtf8Lossy(in.c_str()), want);
+    ok = iconvConvert("UTF-8", "CP932", in, &want, nullptr, true);
+    EXPECT_EQ(plat::Utf8ToCp932(in.c_str(), &got), ok);
+    EXPECT_EQ(got, want);
+    iconvConvert("UTF-8", "CP932", in, &want, "?", true);
+    EXPECT_EQ(plat::Utf8ToCp932Lossy(in.c_str()), want) << i;
+  }
 }
 
 TEST(Codepage, LeadBytesAndAsciiUpperCase) {

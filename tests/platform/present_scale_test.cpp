@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "platform/present_rows.h"
 #include "platform/present_scale.h"
 #include "platform/surface.h"
 
@@ -132,6 +134,72 @@ TEST(ScaleFrame, SmallerViewportSamplesTheNearestPixel) {
       uint32_t r5 = uint32_t(2 * x), b5 = uint32_t(2 * y);
       EXPECT_EQ(t.At(x, y), (r5 << 3 | r5 >> 2) << 16 | (b5 << 3 | b5 >> 2)) << x << "," << y;
     }
+}
+
+// The widening rule written out: each channel's top bits repeated below its own.
+uint32_t Widened(uint16_t p, plat::PixelLayout layout, uint32_t alpha) {
+  const bool is565 = layout == plat::PixelLayout::RGB565;
+  uint32_t r5 = is565 ? p >> 11 : (p >> 10) & 31, b5 = p & 31;
+  uint32_t g = is565 ? (p >> 5) & 63 : (p >> 5) & 31;
+  uint32_t r8 = r5 << 3 | r5 >> 2, b8 = b5 << 3 | b5 >> 2;
+  uint32_t g8 = is565 ? g << 2 | g >> 4 : g << 3 | g >> 2;
+  return alpha | r8 << 16 | g8 << 8 | b8;
+}
+
+// Every 16-bit value through every kernel this machine has, then random rows of every
+// length up to a few vectors from odd starting points, with the words around each row untouched.
+TEST(WidenRow, EveryKernelFollowsTheRuleInBothLayouts) {
+  std::mt19937 rng(20260103);
+  std::vector<uint16_t> all(65536);
+  for (uint32_t v = 0; v < 65536; ++v) all[v] = uint16_t(v);
+  for (plat::WidenKernel k : {plat::WidenKernel::Plain, plat::WidenKernel::Sse2, plat::WidenKernel::Avx2}) {
+    if (!plat::WidenKernelAvailable(k)) continue;
+    SCOPED_TRACE(int(k));
+    for (plat::PixelLayout layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+      for (uint32_t alpha : {0u, 0xFF000000u}) {
+        std::vector<uint32_t> out(all.size());
+        ASSERT_TRUE(plat::WidenRowToXrgbWith(k, all.data(), out.data(), int32_t(all.size()), layout, alpha));
+        for (uint32_t v = 0; v < 65536; ++v)
+          ASSERT_EQ(out[v], Widened(uint16_t(v), layout, alpha)) << std::hex << v << " layout " << int(layout);
+        for (int32_t n = 0; n <= 70; ++n) {
+          const int32_t at = int32_t(rng() % 7);
+          std::vector<uint16_t> src(size_t(n) + at + 1);
+          for (uint16_t& p : src) p = uint16_t(rng());
+          std::vector<uint32_t> dst(size_t(n) + at + 2, 0xDEADBEEF);
+          ASSERT_TRUE(plat::WidenRowToXrgbWith(k, src.data() + at, dst.data() + at, n, layout, alpha));
+          for (int32_t i = 0; i < at; ++i) ASSERT_EQ(dst[i], 0xDEADBEEFu) << n;
+          for (int32_t i = 0; i < n; ++i) ASSERT_EQ(dst[at + i], Widened(src[at + i], layout, alpha)) << n << " " << i;
+          ASSERT_EQ(dst[at + n], 0xDEADBEEFu) << n;
+        }
+        uint32_t untouched = 0x12345678;
+        ASSERT_TRUE(plat::WidenRowToXrgbWith(k, all.data(), &untouched, -5, layout, alpha));
+        EXPECT_EQ(untouched, 0x12345678u);
+      }
+    }
+  }
+  EXPECT_TRUE(plat::WidenKernelAvailable(plat::WidenKernel::Plain));
+}
+
+// The scaler's own XRGB and ARGB windows, whole rows and scaled, agree with the rule.
+TEST(ScaleFrame, RandomFramesWidenByTheRule) {
+  std::mt19937 rng(7);
+  for (plat::PixelLayout layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
+    for (const Format& f : {kXrgb, kArgb}) {
+      Frame fr(37, 5, layout);
+      for (uint16_t& p : fr.px) p = uint16_t(rng());
+      Target t(f, 37, 5);
+      ASSERT_TRUE(plat::ScaleFrame(fr.s(), t.View(), {0, 0, 37, 5}));
+      Target big(f, 74, 10);
+      ASSERT_TRUE(plat::ScaleFrame(fr.s(), big.View(), {0, 0, 74, 10}));
+      for (int y = 0; y < 5; y++)
+        for (int x = 0; x < 37; x++) {
+          uint32_t want = Widened(fr.At(x, y), layout, f.a);
+          EXPECT_EQ(t.At(x, y), want) << f.name << " " << x << "," << y;
+          EXPECT_EQ(big.At(2 * x + 1, 2 * y + 1), want) << f.name << " " << x << "," << y;
+        }
+      EXPECT_TRUE(t.GuardIntact() && big.GuardIntact());
+    }
+  }
 }
 
 // A viewport reaching past the target, a huge or negative one, an empty frame: everything

@@ -48,7 +48,8 @@ struct Child {
     Child c;
     c.pid = fork();
     if (c.pid == 0) {
-      for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+      // "-NAME" removes NAME from what the child inherits.
+      for (const auto& e : env) e[0] == '-' ? unsetenv(e.c_str() + 1) : putenv(const_cast<char*>(e.c_str()));
       if (chdir(dir.c_str()) != 0) _exit(126);
       int fd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 2);
@@ -237,6 +238,7 @@ class XvfbWindow : public ::testing::Test {
     std::string err = readFile(dir + "/" + errName);
     EXPECT_EQ(countOf(err, "koSystem::Shutdown"), 1) << err;
   }
+  void recordAndReplay();
   pid_t xvfb = -1;
   std::string dir, display, exe;
   std::vector<std::string> env;
@@ -288,7 +290,7 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
 
 // A person plays in the real window (keys sent to it while it runs) with --record; the
 // recording, replayed headless with its seed and frame count, gives the same state.
-TEST_F(XvfbWindow, RecordingReplaysToTheSameState) {
+void XvfbWindow::recordAndReplay() {
   args = {"--frames", "5000", "--record", "rec.keys", "--state", "played.json"};
   Child game;
   std::string id = startWithWindow(&game, "game.err");
@@ -329,6 +331,22 @@ TEST_F(XvfbWindow, RecordingReplaysToTheSameState) {
   std::string played = readFile(dir + "/played.json");
   EXPECT_FALSE(played.empty());
   EXPECT_EQ(readFile(dir + "/replayed.json"), played) << rec;
+}
+
+TEST_F(XvfbWindow, RecordingReplaysToTheSameState) { recordAndReplay(); }
+
+// The first run in a new, empty home with the sound server's client in use: the client
+// draws from the C library's rand while it makes its folders, which must not move the game's
+// sequence. No runtime folder, so it makes them under the home and the temporary folder.
+TEST_F(XvfbWindow, RecordingInAFreshHomeReplaysToTheSameState) {
+  const std::string home = dir + "/home";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  env = {"DISPLAY=" + display, "HOME=" + home, "TMPDIR=" + dir, "KO_TRACE_SHUTDOWN=1", "SDL_VIDEODRIVER=x11",
+         "-XDG_RUNTIME_DIR", "-SDL_AUDIODRIVER", "-PULSE_SERVER", "-PULSE_RUNTIME_PATH"};
+  recordAndReplay();
+  // The client did run (there is no server for it to reach): it left its folder in the home.
+  struct stat st;
+  EXPECT_EQ(stat((home + "/.config/pulse").c_str(), &st), 0) << "the sound server's client did not run";
 }
 
 }  // namespace

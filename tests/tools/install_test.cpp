@@ -132,6 +132,13 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   // capture of each the same bytes.
   EXPECT_EQ(Sh("bash " + src + "/examples/check.sh " + prefix + " " + (work / "examples").string()),
             0);
+  // Their random numbers are the library's own: rand and srand wrapped, none of the C library's.
+  auto ownRandom = [](const std::string& exe) {
+    return Sh("nm " + exe + " | grep -q ' T __wrap_rand$'") == 0 &&
+           Sh("nm -u " + exe + " | grep -Eq ' U s?rand(@|$)'") != 0;
+  };
+  for (const char* build : {"cmake-g++", "pc-g++", "cmake-clang++", "pc-clang++"})
+    EXPECT_TRUE(ownRandom((work / "examples" / build / "minimal").string())) << build;
   if (HasFailure()) {
     std::system(("tail -40 " + (work / "log").string()).c_str());
   } else {

@@ -16,6 +16,7 @@
 #include "sound/wave.h"
 #include "platform/bmp.h"
 #include "platform/codepage.h"
+#include "map_tool.h"
 #include "png_file.h"
 
 namespace {
@@ -45,6 +46,7 @@ const char kHelp[] =
 int Usage(const char* why) {
   if (why) fprintf(stderr, "kopack: %s\n", why);
   fputs(kHelp, stderr);
+  fputs(kopack::kMapHelp, stderr);
   return kUsage;
 }
 
@@ -500,8 +502,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 1 && (a[0] == "--help" || a[0] == "-h")) {
     fputs(kHelp, stdout);
+    fputs(kopack::kMapHelp, stdout);
     return kOk;
   }
+  if (!a.empty() && a[0] == "map") return kopack::MapMain(a);
   if (a.size() < 3) return Usage(nullptr);
   if (a[0] != "image" && a[0] != "sound") return Usage(("unknown kind " + a[0]).c_str());
   const bool image = a[0] == "image";
