@@ -9,8 +9,10 @@ target_compile_options(assetgen PRIVATE -O2)
 set(KO_ASSET_PICTURES en.BMP en1.BMP m_cp.bmp waku.BMP t_tama.bmp atya.bmp tate1.bmp
     enemy00_00.bmp enemy00_01.bmp princess.bmp damenzu1_00.bmp damenzu1_01.bmp damenzu1_02.bmp
     damenzu_00.bmp damenzu_01.bmp damenzu_02.bmp damenzu_ef00.bmp)
-set(KO_ASSET_OUTPUTS ${CMAKE_BINARY_DIR}/map_data.txt ${CMAKE_BINARY_DIR}/MAIN.bmp
-    ${CMAKE_BINARY_DIR}/belmoko.png)
+set(KO_ASSET_OUTPUTS ${CMAKE_BINARY_DIR}/map_data.txt ${CMAKE_BINARY_DIR}/MAIN.bmp)
+foreach(size 48 64 128 256)
+  list(APPEND KO_ASSET_OUTPUTS ${CMAKE_BINARY_DIR}/icons/${size}x${size}/belmoko.png)
+endforeach()
 foreach(picture ${KO_ASSET_PICTURES})
   list(APPEND KO_ASSET_OUTPUTS ${CMAKE_BINARY_DIR}/BMP/${picture})
 endforeach()

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: Zlib
-# Installation: the game with its pictures and map, the demo, the tools and the manual pages
-# (component "game"), and the library as a CMake package (find_package(ko)) and a pkg-config
-# file for people who build on it (component "dev").
+# Installation: the game with its pictures and map, icons, desktop entry and metainfo
+# (component "game"), the pack tool and the demo with its sounds (component "tools"), and the
+# library as a CMake package (find_package(ko)) and a pkg-config file for people who build on
+# it (component "dev"). debian/*.install split the same tree into the Debian packages.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -25,8 +26,7 @@ endif()
 set(KO_INSTALL_GAMESDIR ${_ko_games})
 set(KO_GAME_DIR ${_ko_gamelib}/belmoko)
 set(KO_GAME_DATADIR ${_ko_gamedata}/belmoko)
-set(KO_DEMO_DIR ${_ko_gamelib}/kodemo)
-set(KO_DEMO_DATADIR ${_ko_gamedata}/kodemo)
+set(KO_TOOLS_DATADIR ${CMAKE_INSTALL_DATADIR}/ko-tools)
 set(KO_GAME_DOCDIR ${_ko_gamedoc})
 set(KO_DEV_DOCDIR ${_ko_devdoc})
 
@@ -36,7 +36,7 @@ function(_ko_relative out from to)
   set(${out} ${rel} PARENT_SCOPE)
 endfunction()
 
-# A relative symbolic link inside the installed tree (DESTDIR and CPack staging included).
+# A relative symbolic link inside the installed tree (DESTDIR staging included).
 function(_ko_install_link component linkdir name target)
   install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${linkdir}\")
@@ -76,10 +76,15 @@ install(CODE "
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")"
   COMPONENT dev)
 
-# The README's links name docs/..., so the documents keep that folder.
-install(FILES README.md DESTINATION ${KO_DEV_DOCDIR} COMPONENT dev)
+# The README speaks of what is installed; its links name docs/..., so the documents keep that
+# folder.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/pkg/README.dev.md DESTINATION ${KO_DEV_DOCDIR}
+        RENAME README.md COMPONENT dev)
 install(FILES docs/guide.md docs/reference.md docs/switches.md docs/formats.md docs/screenshot.png
         DESTINATION ${KO_DEV_DOCDIR}/docs COMPONENT dev OPTIONAL)
+# The guide's worked example, with the CMakeLists.txt that builds it against the installed
+# library.
+install(DIRECTORY examples/minimal DESTINATION ${KO_DEV_DOCDIR}/examples COMPONENT dev)
 
 # ---- the game ------------------------------------------------------------------------------
 
@@ -100,34 +105,54 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.sh.in ${CMAKE_BINARY_DIR}/b
 install(PROGRAMS ${CMAKE_BINARY_DIR}/belmoko-launch DESTINATION ${KO_INSTALL_GAMESDIR}
         RENAME belmoko COMPONENT game)
 
-# Desktop menus: the same icon as the window's, and an entry that runs the launcher.
-install(FILES ${CMAKE_BINARY_DIR}/belmoko.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps COMPONENT game OPTIONAL)
+# Desktop menus and software centres: the window's icon at every size the generator draws, an
+# entry that runs the launcher, and the metainfo that lists the game.
+set(KO_APP_ID org.example.belmoko)
+foreach(size 48 64 128 256)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}x${size}/belmoko.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT game
+          OPTIONAL)
+endforeach()
 # The entry names the launcher by its full path, known only when installing (--prefix).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.desktop.in ${CMAKE_BINARY_DIR}/belmoko.desktop.in
                @ONLY)
 install(CODE "
   set(KO_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(\"${CMAKE_BINARY_DIR}/belmoko.desktop.in\" \"${CMAKE_BINARY_DIR}/belmoko.desktop\")
-  file(INSTALL \"${CMAKE_BINARY_DIR}/belmoko.desktop\"
+  configure_file(\"${CMAKE_BINARY_DIR}/belmoko.desktop.in\" \"${CMAKE_BINARY_DIR}/${KO_APP_ID}.desktop\")
+  file(INSTALL \"${CMAKE_BINARY_DIR}/${KO_APP_ID}.desktop\"
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")"
   COMPONENT game)
+include(${CMAKE_CURRENT_LIST_DIR}/pkg/releases.cmake)
+ko_releases_from_changelog(${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog KO_METAINFO_RELEASES)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/belmoko.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/${KO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${KO_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+# What the game is and how to play it, for its documentation folder.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/pkg/README.game DESTINATION ${KO_GAME_DOCDIR}
+        RENAME README COMPONENT game)
 
-# The demo loads its sounds from beside its executable; the games folder gets a link to it
-# (the library finds its folder through the link's target).
+# ---- the tools -----------------------------------------------------------------------------
+
+# The demo finds its sounds beside itself in the build folder; installed, in the tools' data
+# folder, by the path from the programs' folder (so the installed tree can move).
 if(TARGET kodemo)
-  install(TARGETS kodemo RUNTIME DESTINATION ${KO_DEMO_DIR} COMPONENT game)
-  _ko_relative(_ko_demo_to_data ${KO_DEMO_DIR} ${KO_DEMO_DATADIR})
-  foreach(sound demo_blip.wav demo_chime.wav demo_tune.mid)
-    install(FILES ${CMAKE_BINARY_DIR}/${sound} DESTINATION ${KO_DEMO_DATADIR} COMPONENT game
+  install(TARGETS kodemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  _ko_relative(_ko_bin_to_tools ${CMAKE_INSTALL_BINDIR} ${KO_TOOLS_DATADIR})
+  # The library keeps a sound's name in 30 bytes, and the demo's names carry this path.
+  string(LENGTH "${_ko_bin_to_tools}/chime.wav" _ko_sound_name)
+  if(_ko_sound_name GREATER 30)
+    message(FATAL_ERROR "kodemo's sounds would be named ${_ko_bin_to_tools}/chime.wav, longer "
+                        "than the 30 bytes a sound's name may have: choose shorter install folders")
+  endif()
+  target_compile_definitions(kodemo PRIVATE KODEMO_DATA="${_ko_bin_to_tools}/")
+  foreach(sound blip.wav chime.wav tune.mid)
+    install(FILES ${CMAKE_BINARY_DIR}/${sound} DESTINATION ${KO_TOOLS_DATADIR} COMPONENT tools
             OPTIONAL)
-    _ko_install_link(game ${KO_DEMO_DIR} ${sound} ${_ko_demo_to_data}/${sound})
   endforeach()
-  _ko_relative(_ko_to_demo ${KO_INSTALL_GAMESDIR} ${KO_DEMO_DIR})
-  _ko_install_link(game ${KO_INSTALL_GAMESDIR} kodemo ${_ko_to_demo}/kodemo)
 endif()
 
-# ---- manual pages, copyright and changelog ---------------------------------------------------
+# ---- manual pages --------------------------------------------------------------------------
 
 # Compressed as Debian wants them (gzip -9n: no name, no time stamp, so builds repeat).
 function(_ko_gzip src out)
@@ -140,20 +165,17 @@ function(_ko_gzip src out)
   endif()
 endfunction()
 
-foreach(page belmoko.6 kodemo.6 kopack.1)
+foreach(pair belmoko.6:game kodemo.1:tools kopack.1:tools)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 page)
+  list(GET pair 1 component)
   string(REGEX MATCH "[0-9]$" section ${page})
   _ko_gzip(${CMAKE_CURRENT_SOURCE_DIR}/docs/man/${page} ${CMAKE_BINARY_DIR}/man/${page}.gz)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT game)
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endforeach()
 
-set(KO_MAINTAINER "ko developers <ko-dev@example.org>")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/changelog.in ${CMAKE_BINARY_DIR}/pkgdoc/changelog @ONLY)
-_ko_gzip(${CMAKE_BINARY_DIR}/pkgdoc/changelog ${CMAKE_BINARY_DIR}/pkgdoc/changelog.gz)
-foreach(pair game:${KO_GAME_DOCDIR} dev:${KO_DEV_DOCDIR})
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 component)
-  list(GET pair 1 docdir)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/pkg/copyright ${CMAKE_BINARY_DIR}/pkgdoc/changelog.gz
-          DESTINATION ${docdir} COMPONENT ${component})
-endforeach()
+# The licence goes with a plain installation; a Debian package carries it as its copyright file.
+if(NOT KO_DEBIAN_LAYOUT)
+  install(FILES LICENSE DESTINATION ${KO_GAME_DOCDIR} COMPONENT game)
+endif()

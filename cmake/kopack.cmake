@@ -15,7 +15,9 @@ target_link_libraries(kopack_tmx PUBLIC EXPAT::EXPAT ZLIB::ZLIB)
 add_executable(kopack tools/kopack/kopack.cpp tools/kopack/map_tool.cpp
   tools/kopack/map_export.cpp tools/kopack/map_import.cpp)
 target_link_libraries(kopack PRIVATE kopack_png kopack_tmx belmoko_game ko)
-install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+# --version reports the project's version, as the other programs do.
+target_compile_definitions(kopack PRIVATE KO_VERSION="${PROJECT_VERSION}")
+install(TARGETS kopack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
 
 # The tool's own tests run the real binary, so it must be built before them; they write their
 # PNG pictures with libpng and read them back with the tool's reader. An edited map is played
@@ -24,6 +26,7 @@ function(_ko_kopack_test_deps)
   if(TARGET test_tools)
     add_dependencies(test_tools kopack belmoko)
     target_link_libraries(test_tools PRIVATE kopack_png kopack_tmx)
+    target_compile_definitions(test_tools PRIVATE KO_VERSION="${PROJECT_VERSION}")
   endif()
 endfunction()
 cmake_language(DEFER CALL _ko_kopack_test_deps)
@@ -37,4 +40,9 @@ endif()
 if(TARGET fuzz_tmx)
   target_compile_options(kopack_tmx PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
   target_link_libraries(fuzz_tmx PRIVATE kopack_tmx)
+endif()
+
+# The PNG reader's benchmark links the reader and zlib, with which it makes its picture.
+if(TARGET bench_png)
+  target_link_libraries(bench_png PRIVATE kopack_png ZLIB::ZLIB)
 endif()

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include "demo_pictures.h"
 #include "ko/draw.h"
@@ -262,17 +264,33 @@ void Smooth() {
   Label(60, 564, "LayoutText: the plain layout, for comparison");
 }
 
-// The demo's sounds, written beside the program by the build; loaded on first use.
+#ifndef KODEMO_DATA
+#define KODEMO_DATA ""
+#endif
+
+// The build writes the demo's sounds beside the program; installed, they lie in the tools'
+// data folder, KODEMO_DATA from the program's folder. Names the library loads are relative to
+// that folder.
+std::string SoundFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && std::filesystem::exists(exe.parent_path() / "chime.wav", ec)) return "";
+  return KODEMO_DATA;
+}
+
+// The demo's sounds, loaded on first use.
 int32_t chime = -1, blip = -1;
 bool soundsTried = false;
+std::string soundFolder;
 
 void Sounds() {
   if (!soundsTried) {
     soundsTried = true;
-    chime = koSound::LoadObject("demo_chime.wav", 4);
-    blip = koSound::LoadObject("demo_blip.wav", 2);
+    soundFolder = SoundFolder();
+    chime = koSound::LoadObject((soundFolder + "chime.wav").c_str(), 4);
+    blip = koSound::LoadObject((soundFolder + "blip.wav").c_str(), 2);
   }
-  if (screenFrame == 0) koSound::PlayMidi("demo_tune.mid", 1);
+  if (screenFrame == 0) koSound::PlayMidi((soundFolder + "tune.mid").c_str(), 1);
   static const int32_t pans[] = {-30, 0, 30, 0};
   static const int32_t pitches[] = {0, 60, -60, 120};
   const int32_t beat = screenFrame / 45, step = beat % 4;

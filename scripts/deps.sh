@@ -10,7 +10,8 @@ pkgs=(build-essential cmake ninja-build pkg-config git
       xvfb xdotool x11-utils xauth libx11-dev
       clang libclang-rt-14-dev
       libpixman-1-dev liballegro4-dev
-      libexpat1-dev zlib1g-dev tiled)
+      libexpat1-dev zlib1g-dev tiled
+      debhelper lintian appstream desktop-file-utils diffoscope-minimal)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

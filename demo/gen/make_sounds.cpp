@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";
-  bool ok = Save(dir + "demo_chime.wav", Wave(Chime())) &&
-            Save(dir + "demo_blip.wav", Wave(Blip())) && Save(dir + "demo_tune.mid", Tune());
+  bool ok = Save(dir + "chime.wav", Wave(Chime())) &&
+            Save(dir + "blip.wav", Wave(Blip())) && Save(dir + "tune.mid", Tune());
   if (!ok) std::fprintf(stderr, "%s: cannot write the demo sounds into %s\n", argv[0], argv[1]);
   return ok ? 0 : 1;
 }

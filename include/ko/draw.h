@@ -16,14 +16,14 @@ namespace koDraw {
 // Internal objects created by Screen at screen size, keyed on black.
 enum : int32_t { kBufferObject = 0, kScreenObject = 1, kFontObject = 2, kFontBufferObject = 3 };
 
-extern int32_t directDraw;               // 1 while the display device is set up
-extern int32_t clipper;                  // 1 while the window-mode clipper exists
-extern int32_t screenWidth, screenHeight;
-extern int32_t requestedDepth;           // 16 at start; window mode takes the desktop's
-extern int32_t fallbackDepth1, fallbackDepth2;
-extern int32_t hardwareDevice;
-extern Rect presentSourceRect;
-extern int32_t backBufferDC;             // 1 between OpenBackDC and CloseBackDC
+extern int32_t& directDraw;              // 1 while the display device is set up
+extern int32_t& clipper;                 // 1 while the window-mode clipper exists
+extern int32_t &screenWidth, &screenHeight;
+extern int32_t& requestedDepth;          // 16 at start; window mode takes the desktop's
+extern int32_t &fallbackDepth1, &fallbackDepth2;
+extern int32_t& hardwareDevice;
+extern Rect& presentSourceRect;
+extern int32_t& backBufferDC;            // 1 between OpenBackDC and CloseBackDC
 
 // 1 on success, 0 after an error box; width -1 takes the window's size.
 int32_t Screen(int32_t width, int32_t height, int32_t mode);
@@ -48,8 +48,8 @@ constexpr int32_t kImageObjectCount = 512;
 constexpr int32_t kFirstUserObject = 4;  // 0 to 3 are the internal objects
 
 // Key chosen for every new object: keyColor, or its own top-left pixel while keyFromCorner.
-extern int32_t keyColor;
-extern int32_t keyFromCorner;
+extern int32_t& keyColor;
+extern int32_t& keyFromCorner;
 
 // Object numbers; 0 after an error box.
 int32_t LoadObject(const char* name, int32_t placement);
@@ -72,7 +72,7 @@ void UnlockObject(int32_t object);
 // ---- image packs ---------------------------------------------------------------------------
 
 // Program folder + the name given to SelectPack; empty until then.
-extern char packPath[512];
+extern char (&packPath)[512];
 
 void SelectPack(const char* name);
 // A new object from the pack entry of that name (any letter case), or 0 after an error box.
@@ -92,7 +92,7 @@ int32_t SaveBitmap(const char* name, int32_t width, int32_t height);
 // ---- clip, blits and fills -----------------------------------------------------------------
 
 // The drawing rectangle every fast blit clips against; right and bottom exclusive.
-extern Rect clipRect;
+extern Rect& clipRect;
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
@@ -129,18 +129,18 @@ void DrawStretchSolid(int32_t x, int32_t y, int32_t object, int32_t left, int32_
 
 // ---- present, transitions, scroll view -----------------------------------------------------
 
-extern int32_t transitionStep;       // 0 none, else the step the next present draws (1..10)
-extern int32_t transitionDirection;  // +1 closing, -1 opening, 0 none; read by the main loop
-extern int32_t transitionType;       // 0 tile wipe, 1..12 effects from the Screen object
-extern int32_t transitionSteps;      // divisor of effects 2 to 12
-extern int32_t wipeImage;            // object of the 640 x 48 wipe strip
+extern int32_t& transitionStep;      // 0 none, else the step the next present draws (1..10)
+extern int32_t& transitionDirection;  // +1 closing, -1 opening, 0 none; read by the main loop
+extern int32_t& transitionType;      // 0 tile wipe, 1..12 effects from the Screen object
+extern int32_t& transitionSteps;     // divisor of effects 2 to 12
+extern int32_t& wipeImage;           // object of the 640 x 48 wipe strip
 
-extern int32_t scrollViewActive;     // while 1 the window procedure fills scrollViewKey
-extern int32_t scrollViewKey;
-extern int32_t scrollPanelImage, scrollTileImage;
-extern int32_t scrollPanelHeight;
-extern float scrollPosition;
-extern float scrollTileOffsetX, scrollTileOffsetY;
+extern int32_t& scrollViewActive;    // while 1 the window procedure fills scrollViewKey
+extern int32_t& scrollViewKey;
+extern int32_t &scrollPanelImage, &scrollTileImage;
+extern int32_t& scrollPanelHeight;
+extern float& scrollPosition;
+extern float &scrollTileOffsetX, &scrollTileOffsetY;
 
 // Called at the end of every frame and for each step of a closing transition.
 void Present();
@@ -173,21 +173,22 @@ struct FontListEntry {
   char faceName[32];  // empty in an unused entry
   int32_t kind;       // -1 unused, 1 Shift-JIS (charset 128), 3 symbol (charset 2), 2 other
   uint8_t charSet;
+  bool operator==(const FontListEntry&) const = default;
 };
 
 constexpr int32_t kFontListSize = 200;
-extern FontListEntry fontList[kFontListSize];
-extern int32_t fontCount;
+extern FontListEntry (&fontList)[kFontListSize];
+extern int32_t& fontCount;
 
-extern int32_t fontHeight;  // the height last written into fontRecord
+extern int32_t& fontHeight;  // the height last written into fontRecord
 
 // Where the one text context is open.
 enum : int32_t { kTextClosed = 0, kTextOnBackBuffer = 1, kTextOnFontObject = 2, kTextOnFontBuffer = 3 };
-extern int32_t textContextOn;
+extern int32_t& textContextOn;
 
-extern uint32_t textColor, textBackColor;  // 0x00BBGGRR, as last set
-extern Rect textBoxRect;             // last given to PutTextBox
-extern Rect measureRect;             // last given to (and widened by) MeasureTextBox
+extern uint32_t &textColor, &textBackColor;  // 0x00BBGGRR, as last set
+extern Rect& textBoxRect;            // last given to PutTextBox
+extern Rect& measureRect;            // last given to (and widened by) MeasureTextBox
 
 // face: 0 "標準明朝", 1 "標準ゴシック", other keeps the face name. Opens the text context on
 // the back buffer; close it with EndText.
@@ -216,15 +217,16 @@ void Printf(int32_t x, int32_t y, const char* format, ...) __attribute__((format
 
 struct TextRect {
   int32_t left, top, right, bottom;
+  bool operator==(const TextRect&) const = default;
 };
 
 constexpr int32_t kTextRectCount = 3200;
 // Entry 0 is the message's box; entries 1.. are the characters in layout order.
-extern TextRect textRects[kTextRectCount];
-extern int32_t textRectCount;  // next free entry
-extern int32_t revealCount;
-extern float revealTimer;
-extern int32_t textAutoCopy;   // 1: a layout ends by copying the message onto the back buffer
+extern TextRect (&textRects)[kTextRectCount];
+extern int32_t& textRectCount;  // next free entry
+extern int32_t& revealCount;
+extern float& revealTimer;
+extern int32_t& textAutoCopy;  // 1: a layout ends by copying the message onto the back buffer
 
 constexpr int32_t kHangingCharCount = 15;
 extern const char* const hangingChars[kHangingCharCount];
@@ -252,10 +254,10 @@ int32_t ShrinkText(int32_t dx, int32_t dy, int32_t sl, int32_t st, int32_t sr, i
 
 // ---- frames per second ---------------------------------------------------------------------
 
-extern int32_t fpsFrames;    // 0..999 in the current window
-extern uint32_t fpsNextTime;  // clock reading that closes the window
-extern float fps, fpsMax, fpsMin;
-extern char fpsText[64];
+extern int32_t& fpsFrames;   // 0..999 in the current window
+extern uint32_t& fpsNextTime;  // clock reading that closes the window
+extern float &fps, &fpsMax, &fpsMin;
+extern char (&fpsText)[64];
 
 // Counts one frame and draws the line at (0, 0) in the standard style; once per frame.
 void ShowFps();
@@ -270,29 +272,30 @@ struct PixelFormat {
   uint32_t halfMask;   // clears the bits a one-bit right shift moves across channels
   uint32_t halfMask2;  // the same for two pixels held in one 32-bit word
   uint32_t whitePixel;
+  bool operator==(const PixelFormat&) const = default;
 };
 
-extern PixelFormat pixelFormat;
+extern PixelFormat& pixelFormat;
 // 1 when stretched blits go through the surface stretch (always so here).
-extern int32_t stretchSupported;
+extern int32_t& stretchSupported;
 
 // Effect tables; channel index 0 red, 1 green, 2 blue; "placed" values sit in the top five
 // bits of their channel. All but sineTable stay zero unless the desktop reports 16 bits.
-extern int32_t sineTable[450];                   // trunc(sin(i degrees) * 360)
-extern uint8_t pixelComponents[65536][3];        // 5-bit r, g, b of a 16-bit pixel
-extern uint16_t crossFadeTable[3][32][32][32];   // max(b-a,0) + max(c+a-31,0), placed
-extern uint16_t fadeAddTable[3][32][32][32];     // min(max(b-a,0) + c, 31), placed
-extern uint16_t subtractTable[3][32][32];        // max(b-c, 0), placed
-extern uint16_t greyTable[94];                   // s / 3
-extern uint8_t noiseTable[10000];                // rand() % 3, in index order
+extern int32_t (&sineTable)[450];                // trunc(sin(i degrees) * 360)
+extern uint8_t (&pixelComponents)[65536][3];     // 5-bit r, g, b of a 16-bit pixel
+extern uint16_t (&crossFadeTable)[3][32][32][32];  // max(b-a,0) + max(c+a-31,0), placed
+extern uint16_t (&fadeAddTable)[3][32][32][32];  // min(max(b-a,0) + c, 31), placed
+extern uint16_t (&subtractTable)[3][32][32];     // max(b-c, 0), placed
+extern uint16_t (&greyTable)[94];                // s / 3
+extern uint8_t (&noiseTable)[10000];             // rand() % 3, in index order
 
 // ---- row effects ---------------------------------------------------------------------------
 
-extern float wavePhase;
-extern int32_t waveSign;
-extern float tileOffsetX, tileOffsetY;
-extern float scrollPhase, scrollRow;
-extern float bandPhase, bandRow;
+extern float& wavePhase;
+extern int32_t& waveSign;
+extern float &tileOffsetX, &tileOffsetY;
+extern float &scrollPhase, &scrollRow;
+extern float &bandPhase, &bandRow;
 
 void DrawWave(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
               int32_t object, int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -367,7 +370,7 @@ int32_t DisplaceBlit(int32_t x, int32_t y, float strength, int32_t object, int32
 // ---- geometric effect blits ----------------------------------------------------------------
 
 // Advanced by RollBlit by frameTime x speed rows per call; shared by every caller.
-extern float rollPhase;
+extern float& rollPhase;
 
 // mode 0 none, 1 left-right, 2 top-bottom, 3 both; 1 when done, 0 when a lock failed.
 int32_t FlipBlit(int32_t x, int32_t y, int32_t mode, int32_t object, int32_t left, int32_t top,
@@ -412,10 +415,10 @@ void InvertRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // ---- screen filters and glow ---------------------------------------------------------------
 
 // Noise cursors into noiseTable and run counters, kept between calls for the whole run.
-extern int32_t glowNoiseCursor;
-extern int32_t riseNoiseCursor, riseFadeNoiseCursor;
-extern int32_t noiseNoiseCursor, noiseRGBNoiseCursor;
-extern int32_t riseRunCounter, riseFadeRunCounter;
+extern int32_t& glowNoiseCursor;
+extern int32_t &riseNoiseCursor, &riseFadeNoiseCursor;
+extern int32_t &noiseNoiseCursor, &noiseRGBNoiseCursor;
+extern int32_t &riseRunCounter, &riseFadeRunCounter;
 
 // Each returns 1, or 0 when a surface could not be locked.
 int32_t RiseFilter(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -440,9 +443,9 @@ int32_t GlowBlit(int32_t x, int32_t y, int32_t shiftR, int32_t shiftG, int32_t s
 // ---- tunnel --------------------------------------------------------------------------------
 
 constexpr int32_t kTunnelPoints = 307200;  // a 640 x 480 grid at most
-extern uint16_t tunnelTable[kTunnelPoints][2];  // (u, v) per point, row by row
-extern int32_t tunnelWidth, tunnelHeight;
-extern int32_t tunnelTexWidth, tunnelTexHeight;
+extern uint16_t (&tunnelTable)[kTunnelPoints][2];  // (u, v) per point, row by row
+extern int32_t &tunnelWidth, &tunnelHeight;
+extern int32_t &tunnelTexWidth, &tunnelTexHeight;
 
 // centre -1 for the middle; view -1 for 8 (below 2 taken as 2); move 0-4, shape 0-6,
 // depth 0-5. A grid larger than the table, or of no points, is not built.
@@ -455,13 +458,13 @@ int32_t DrawTunnel(int32_t x, int32_t y, int32_t offsetU, int32_t offsetV, int32
 // ---- clip curtain --------------------------------------------------------------------------
 
 // 0 none, 1 opening, 2 closing, -1 hidden (clipRect collapsed, the full one in savedClipRect).
-extern int32_t clipEffectState;
+extern int32_t& clipEffectState;
 // The full drawing rectangle the curtain works towards or away from.
-extern Rect savedClipRect;
-extern int32_t curtainDirection;  // 0 opening, else closing
-extern int32_t curtainPattern;    // 1 to 9
-extern float curtainSpeed;        // pixels per second
-extern int32_t curtainSize;       // slit size of patterns 8 and 9
+extern Rect& savedClipRect;
+extern int32_t& curtainDirection;  // 0 opening, else closing
+extern int32_t& curtainPattern;   // 1 to 9
+extern float& curtainSpeed;       // pixels per second
+extern int32_t& curtainSize;      // slit size of patterns 8 and 9
 
 // Starts a curtain; 0 (nothing changed) while one runs. pattern 0 picks 1 to 9 at random.
 int32_t StartClipCurtain(int32_t direction, int32_t pattern, float speed, int32_t size);
@@ -474,7 +477,7 @@ void HideClip();
 
 // 1 = the present waits for the vertical blank; set through SetVBlankWait or
 // koSystem::SetWaitMode.
-extern int32_t vblankWaitEnabled;
+extern int32_t& vblankWaitEnabled;
 void SetVBlankWait(int32_t flag);
 
 }  // namespace koDraw

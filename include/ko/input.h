@@ -14,15 +14,15 @@ namespace koSystem {
 // 0 off, 1 pushed this frame, 3 held, 2 released this frame.
 using KeyState = int32_t;
 
-extern int32_t inputLocked;
-extern int32_t lastKeyDown;
-extern int32_t lastKeyPressed;
-extern int32_t lockedKeyDown;
-extern int32_t shiftToggle;
-extern int32_t countedKey;
-extern int32_t countedKeyReleases;
-extern int32_t altKeyMode;          // 0 all system keys swallowed, 2 Alt alone, else passed on
-extern int32_t clickState, clickCode, clickScanIndex;
+extern int32_t& inputLocked;
+extern int32_t& lastKeyDown;
+extern int32_t& lastKeyPressed;
+extern int32_t& lockedKeyDown;
+extern int32_t& shiftToggle;
+extern int32_t& countedKey;
+extern int32_t& countedKeyReleases;
+extern int32_t& altKeyMode;         // 0 all system keys swallowed, 2 Alt alone, else passed on
+extern int32_t &clickState, &clickCode, &clickScanIndex;
 
 // Advances a watched key's state once per frame.
 void UpdateKeyState(int32_t virtualKey, KeyState* state);
@@ -43,10 +43,11 @@ struct JoyState {
   float buttonRamp[4] = {};
   float rampRate = 0;
   int32_t buttonState[4] = {};
+  bool operator==(const JoyState&) const = default;
 };
-extern int32_t joyCentreX[2];
-extern int32_t joyCentreY[2];
-extern JoyState joyState[2];
+extern int32_t (&joyCentreX)[2];
+extern int32_t (&joyCentreY)[2];
+extern JoyState (&joyState)[2];
 
 void InitJoystick();
 void CalibrateJoystick();

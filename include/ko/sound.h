@@ -12,10 +12,10 @@ namespace koSound {
 constexpr int kSoundObjects = 70;
 constexpr int kMaxMix = 10;
 
-extern int soundReady;
-extern int soundReloading;
-extern int reloadSlot;
-extern char soundPackPath[256];
+extern int& soundReady;
+extern int& soundReloading;
+extern int& reloadSlot;
+extern char (&soundPackPath)[256];
 
 // Creates the device (opened once for the whole run; 1 on success, 0 silently without one).
 // koDraw::Screen runs the sound start-up itself.
@@ -81,9 +81,9 @@ int ResetStream(int number);
 
 // ---- MIDI --------------------------------------------------------------------------------
 
-extern int midiOpen;
-extern int midiLoop;
-extern int midiEnded;
+extern int& midiOpen;
+extern int& midiLoop;
+extern int& midiEnded;
 
 int InitMidi();
 // The play command's result (0 on success).

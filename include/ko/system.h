@@ -31,6 +31,7 @@ struct KeyEvent {
   int32_t frame;  // counted from 1
   int32_t vk;
   int32_t down;
+  bool operator==(const KeyEvent&) const = default;
 };
 
 // The switches as read from the command line.
@@ -48,15 +49,16 @@ struct RunOptions {
   int32_t version = 0;
   KeyEvent* keys = nullptr;    // the parsed key script, in file order
   int32_t keyCount = 0;
+  bool operator==(const RunOptions&) const = default;
 };
-extern RunOptions runOptions;
+extern RunOptions& runOptions;
 
 // Set by koDraw::Screen: writes the back buffer as a BMP for --capture; 1 on success.
-extern int32_t (*captureWriter)(const char* path);
+extern int32_t (*&captureWriter)(const char* path);
 // Set by a program's set-up to answer --state: writes its state (JSON) to out.
-extern void (*stateWriter)(FILE* out);
+extern void (*&stateWriter)(FILE* out);
 // Number of GameFrame calls so far.
-extern int32_t gameFramesRun;
+extern int32_t& gameFramesRun;
 
 // An extra "--name N" switch for a program's own main; register before RunMain. help, if
 // given, is its line in the --help text.
@@ -76,8 +78,8 @@ int32_t GetTextEncoding();
 
 // ---- errors, messages, log, shutdown -----------------------------------------------------
 
-extern int32_t errorRaised;
-extern int32_t shutdownDone;
+extern int32_t& errorRaised;
+extern int32_t& shutdownDone;
 
 // Beep and the box "location : message" captioned "エラー発生"; sets errorRaised; returns 0.
 int32_t ErrorBox(const char* location, const char* message, int32_t code);
@@ -94,12 +96,12 @@ int32_t Shutdown();
 
 // ---- frame pacing and waits --------------------------------------------------------------
 
-extern uint32_t targetFrameRate;
-extern uint32_t framePeriodMs;
-extern uint32_t frameSlotStart;
-extern uint8_t timerWaitEnabled;
+extern uint32_t& targetFrameRate;
+extern uint32_t& framePeriodMs;
+extern uint32_t& frameSlotStart;
+extern uint8_t& timerWaitEnabled;
 // Slots 1 to 10 for SetWait/InitWait/IsWaitOver, 11 for Delay; index 0 is unused.
-extern uint32_t waitSlots[12];
+extern uint32_t (&waitSlots)[12];
 constexpr uint32_t kWaitReset = 999999999u;
 
 int32_t SetFrameRate(uint32_t fps);
@@ -112,47 +114,48 @@ void Delay(uint32_t ms);
 
 // ---- the shell's state -------------------------------------------------------------------
 
-extern void* mainWindow;          // the game window; nullptr until created
-extern void* appInstance;
-extern char commandLine[256];     // the command line, at most 255 bytes and a zero
-extern int32_t instanceMutex;     // 0 = none held, else the platform's lock
-extern int32_t windowOptions;     // 1 normal z-order, 2 run while inactive, 4 hidden
-extern int32_t fullScreen;
-extern int32_t windowWidth, windowHeight;
-extern int32_t cursorClipEnabled;
-extern int32_t appActive;
-extern int32_t cursorShown;
-extern int32_t messageBoxOpen;
-extern int32_t imeEnabled;
-extern float frameTime;           // seconds covered by the current frame
-extern uint32_t lastFrameTick;
-extern int32_t currentScene, previousScene, pendingScene, sceneChanged;
-extern int32_t blinkOn;
-extern uint32_t blinkToggleTick;
-extern int32_t prevMouseX, prevMouseY;
-extern int32_t mouseDeltaX, mouseDeltaY;
+extern void*& mainWindow;         // the game window; nullptr until created
+extern void*& appInstance;
+extern char (&commandLine)[256];  // the command line, at most 255 bytes and a zero
+extern int32_t& instanceMutex;    // 0 = none held, else the platform's lock
+extern int32_t& windowOptions;    // 1 normal z-order, 2 run while inactive, 4 hidden
+extern int32_t& fullScreen;
+extern int32_t &windowWidth, &windowHeight;
+extern int32_t& cursorClipEnabled;
+extern int32_t& appActive;
+extern int32_t& cursorShown;
+extern int32_t& messageBoxOpen;
+extern int32_t& imeEnabled;
+extern float& frameTime;          // seconds covered by the current frame
+extern uint32_t& lastFrameTick;
+extern int32_t &currentScene, &previousScene, &pendingScene, &sceneChanged;
+extern int32_t& blinkOn;
+extern uint32_t& blinkToggleTick;
+extern int32_t &prevMouseX, &prevMouseY;
+extern int32_t &mouseDeltaX, &mouseDeltaY;
 
 void EnableIme(int32_t flag);
 const char* GetCommandLine();
 
 // ---- the window procedure and the mouse --------------------------------------------------
 
-extern int32_t mouseX, mouseY;
-extern int32_t leftButtonDown, rightButtonDown;
-extern int32_t leftPressLatch, rightPressLatch;
-extern int32_t leftClicked, rightClicked;
-extern int32_t leftDoubleClicked, rightDoubleClicked;
-extern int32_t heldMouseButton;     // 1 left, 2 right, 0 none
-extern int32_t lastMouseButton;
-extern int32_t lockedLeftButtonDown;
+extern int32_t &mouseX, &mouseY;
+extern int32_t &leftButtonDown, &rightButtonDown;
+extern int32_t &leftPressLatch, &rightPressLatch;
+extern int32_t &leftClicked, &rightClicked;
+extern int32_t &leftDoubleClicked, &rightDoubleClicked;
+extern int32_t& heldMouseButton;    // 1 left, 2 right, 0 none
+extern int32_t& lastMouseButton;
+extern int32_t& lockedLeftButtonDown;
 
-extern int32_t clientOriginX, clientOriginY;
+extern int32_t &clientOriginX, &clientOriginY;
 struct WinRect {
   int32_t left, top, right, bottom;
+  bool operator==(const WinRect&) const = default;
 };
-extern WinRect presentRect;         // where the present puts the back buffer, windowed
-extern int32_t cursorClipped;
-extern int32_t closeState;          // 0 running, 1 user closed, 2 shutdown has run
+extern WinRect& presentRect;        // where the present puts the back buffer, windowed
+extern int32_t& cursorClipped;
+extern int32_t& closeState;         // 0 running, 1 user closed, 2 shutdown has run
 
 intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void SetActive(int32_t flag);
@@ -164,9 +167,9 @@ int32_t SetMousePos(int32_t x, int32_t y);
 
 // ---- system services ---------------------------------------------------------------------
 
-extern char exeFolder[256];
-extern char saveFolder[256];
-extern char saveFolderLeaf[256];
+extern char (&exeFolder)[256];
+extern char (&saveFolder)[256];
+extern char (&saveFolderLeaf)[256];
 
 // The executable's folder ending in "\"; with 1 and a save folder, saveFolder\leaf\.
 const char* GetExeFolder(int32_t useSaveFolder);

@@ -8,6 +8,7 @@ namespace koDraw {
 
 struct Rect {
   int32_t left, top, right, bottom;  // right and bottom exclusive
+  bool operator==(const Rect&) const = default;
 };
 
 struct Point {

@@ -4,12 +4,20 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/surface.h"
 
 namespace koDraw {
 
-// The drawing rectangle every fast blit clips against; right and bottom exclusive.
-extern plat::Rect clipRect;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct BlitState {
+  // The drawing rectangle every fast blit clips against; right and bottom exclusive.
+  plat::Rect clipRect = {0, 0, 0, 0};
+  bool operator==(const BlitState&) const = default;
+};
+extern BlitState blitState;
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
 

@@ -9,10 +9,14 @@
 
 namespace koDraw {
 
-int32_t fpsFrames = 0;
-uint32_t fpsNextTime = 0;
-float fps = 0, fpsMax = 0, fpsMin = 999.9f;
-char fpsText[64];
+FpsState fpsState;
+// The names the public headers give its members.
+decltype(fpsState.fps)& fps = fpsState.fps;
+decltype(fpsState.fpsFrames)& fpsFrames = fpsState.fpsFrames;
+decltype(fpsState.fpsMax)& fpsMax = fpsState.fpsMax;
+decltype(fpsState.fpsMin)& fpsMin = fpsState.fpsMin;
+decltype(fpsState.fpsNextTime)& fpsNextTime = fpsState.fpsNextTime;
+decltype(fpsState.fpsText)& fpsText = fpsState.fpsText;
 
 void ShowFps() {
   uint32_t now = plat::timeGetTime();

@@ -12,12 +12,14 @@
 
 namespace koDraw {
 
-int32_t clipEffectState = 0;
-plat::Rect savedClipRect = {0, 0, 0, 0};
-int32_t curtainDirection = 0;
-int32_t curtainPattern = 1;
-float curtainSpeed = 0.0f;
-int32_t curtainSize = 0;
+CurtainState curtainState;
+// The names the public headers give its members.
+decltype(curtainState.clipEffectState)& clipEffectState = curtainState.clipEffectState;
+decltype(curtainState.curtainDirection)& curtainDirection = curtainState.curtainDirection;
+decltype(curtainState.curtainPattern)& curtainPattern = curtainState.curtainPattern;
+decltype(curtainState.curtainSize)& curtainSize = curtainState.curtainSize;
+decltype(curtainState.curtainSpeed)& curtainSpeed = curtainState.curtainSpeed;
+decltype(curtainState.savedClipRect)& savedClipRect = curtainState.savedClipRect;
 
 namespace {
 

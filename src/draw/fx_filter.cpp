@@ -15,10 +15,15 @@
 
 namespace koDraw {
 
-int32_t glowNoiseCursor = 0;
-int32_t riseNoiseCursor = 0, riseFadeNoiseCursor = 0;
-int32_t noiseNoiseCursor = 0, noiseRGBNoiseCursor = 0;
-int32_t riseRunCounter = 0, riseFadeRunCounter = 0;
+FilterState filterState;
+// The names the public headers give its members.
+decltype(filterState.glowNoiseCursor)& glowNoiseCursor = filterState.glowNoiseCursor;
+decltype(filterState.noiseNoiseCursor)& noiseNoiseCursor = filterState.noiseNoiseCursor;
+decltype(filterState.noiseRGBNoiseCursor)& noiseRGBNoiseCursor = filterState.noiseRGBNoiseCursor;
+decltype(filterState.riseFadeNoiseCursor)& riseFadeNoiseCursor = filterState.riseFadeNoiseCursor;
+decltype(filterState.riseFadeRunCounter)& riseFadeRunCounter = filterState.riseFadeRunCounter;
+decltype(filterState.riseNoiseCursor)& riseNoiseCursor = filterState.riseNoiseCursor;
+decltype(filterState.riseRunCounter)& riseRunCounter = filterState.riseRunCounter;
 
 using fx::Comp;
 using fx::Placed;

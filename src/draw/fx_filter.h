@@ -5,13 +5,21 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
-// Noise cursors into noiseTable and run counters, kept between calls for the whole run.
-extern int32_t glowNoiseCursor;
-extern int32_t riseNoiseCursor, riseFadeNoiseCursor;
-extern int32_t noiseNoiseCursor, noiseRGBNoiseCursor;
-extern int32_t riseRunCounter, riseFadeRunCounter;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct FilterState {
+  // Noise cursors into noiseTable and run counters, kept between calls for the whole run.
+  int32_t glowNoiseCursor = 0;
+  int32_t riseNoiseCursor = 0, riseFadeNoiseCursor = 0;
+  int32_t noiseNoiseCursor = 0, noiseRGBNoiseCursor = 0;
+  int32_t riseRunCounter = 0, riseFadeRunCounter = 0;
+  bool operator==(const FilterState&) const = default;
+};
+extern FilterState filterState;
 
 // Each returns 1, or 0 when a surface could not be locked.
 int32_t RiseFilter(int32_t x, int32_t y, int32_t w, int32_t h);

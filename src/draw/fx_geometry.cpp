@@ -20,7 +20,9 @@
 
 namespace koDraw {
 
-float rollPhase = 0.0f;
+GeometryState geometryState;
+// The names the public headers give its members.
+decltype(geometryState.rollPhase)& rollPhase = geometryState.rollPhase;
 
 using fx::Span;
 

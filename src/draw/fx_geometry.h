@@ -5,10 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
-// Advanced by RollBlit by frameTime x speed rows per call; shared by every caller.
-extern float rollPhase;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct GeometryState {
+  // Advanced by RollBlit by frameTime x speed rows per call; shared by every caller.
+  float rollPhase = 0.0f;
+  bool operator==(const GeometryState&) const = default;
+};
+extern GeometryState geometryState;
 
 // mode 0 none, 1 left-right, 2 top-bottom, 3 both; 1 when done, 0 when a lock failed.
 int32_t FlipBlit(int32_t x, int32_t y, int32_t mode, int32_t object, int32_t left, int32_t top,

@@ -13,9 +13,13 @@
 
 namespace koDraw {
 
-uint16_t tunnelTable[kTunnelPoints][2];
-int32_t tunnelWidth = 0, tunnelHeight = 0;
-int32_t tunnelTexWidth = 0, tunnelTexHeight = 0;
+TunnelState tunnelState;
+// The names the public headers give its members.
+decltype(tunnelState.tunnelHeight)& tunnelHeight = tunnelState.tunnelHeight;
+decltype(tunnelState.tunnelTable)& tunnelTable = tunnelState.tunnelTable;
+decltype(tunnelState.tunnelTexHeight)& tunnelTexHeight = tunnelState.tunnelTexHeight;
+decltype(tunnelState.tunnelTexWidth)& tunnelTexWidth = tunnelState.tunnelTexWidth;
+decltype(tunnelState.tunnelWidth)& tunnelWidth = tunnelState.tunnelWidth;
 
 namespace {
 

@@ -8,9 +8,15 @@
 
 namespace koDraw {
 
-extern uint16_t tunnelTable[kTunnelPoints][2];  // (u, v) per point, row by row
-extern int32_t tunnelWidth, tunnelHeight;
-extern int32_t tunnelTexWidth, tunnelTexHeight;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct TunnelState {
+  uint16_t tunnelTable[kTunnelPoints][2] = {};  // (u, v) per point, row by row
+  int32_t tunnelWidth = 0, tunnelHeight = 0;
+  int32_t tunnelTexWidth = 0, tunnelTexHeight = 0;
+  bool operator==(const TunnelState&) const = default;
+};
+extern TunnelState tunnelState;
 
 // centre -1 for the middle; view -1 for 8 (below 2 taken as 2); move 0-4, shape 0-6,
 // depth 0-5. A grid larger than the table, or of no points, is not built.

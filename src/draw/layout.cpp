@@ -15,11 +15,13 @@
 
 namespace koDraw {
 
-TextRect textRects[kTextRectCount];
-int32_t textRectCount = 0;
-int32_t revealCount = 0;
-float revealTimer = 0;
-int32_t textAutoCopy = 1;
+LayoutState layoutState;
+// The names the public headers give its members.
+decltype(layoutState.revealCount)& revealCount = layoutState.revealCount;
+decltype(layoutState.revealTimer)& revealTimer = layoutState.revealTimer;
+decltype(layoutState.textAutoCopy)& textAutoCopy = layoutState.textAutoCopy;
+decltype(layoutState.textRectCount)& textRectCount = layoutState.textRectCount;
+decltype(layoutState.textRects)& textRects = layoutState.textRects;
 
 const char* const hangingChars[kHangingCharCount] = {
     "\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44", "\x81\x45", "\x81\x63", "\x81\x64", "\x81\x68",
@@ -35,6 +37,14 @@ void GuardTextColors() {
   textBackColor = Guarded(textBackColor);
 }
 
+LayoutChars::LayoutChars(int32_t left, int32_t top, const char* t)
+    : text(t), len(t ? static_cast<int32_t>(strlen(t)) : 0) {
+  GuardTextColors();
+  textRects[0].left = left;
+  textRects[0].top = top;
+  textRectCount = 1;
+}
+
 int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]) {
   auto b = static_cast<uint8_t>(text[i]);
   bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -48,6 +58,20 @@ int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]) {
   ch[0] = text[i];
   ch[1] = 0;
   return 1;
+}
+
+bool LayoutChars::Next() {
+  if (++i >= len) return false;
+  chLen = TakeChar(text, len, i, ch);
+  i += chLen - 1;
+  lineFeed = IsLineFeed(ch);
+  return true;
+}
+
+plat::Size CharExtent(const char* ch, int32_t chLen) {
+  plat::Size sz{0, 0};
+  if (textDC) plat::GetTextExtentPoint32(textDC, ch, chLen, &sz);
+  return sz;
 }
 
 bool IsHangingChar(const char* ch) {
@@ -96,20 +120,10 @@ void LayoutTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom, c
 
   int32_t x = left, y = top;
   int32_t lineHeight = (flags & 0xFF) + fontHeight;
-  GuardTextColors();
-  textRects[0].left = left;
-  textRects[0].top = top;
-  textRectCount = 1;
-  const int32_t len = text ? static_cast<int32_t>(strlen(text)) : 0;
-  char ch[3];
-  for (int32_t i = 0; i < len; ++i) {
-    int32_t chLen = TakeChar(text, len, i, ch);
-    i += chLen - 1;
-    bool lineFeed = IsLineFeed(ch);
+  for (LayoutChars c(left, top, text); c.Next();) {
     int32_t cx = 0, cy = 0;
-    if (!lineFeed) {
-      plat::Size sz{0, 0};
-      if (textDC) plat::GetTextExtentPoint32(textDC, ch, chLen, &sz);
+    if (!c.lineFeed) {
+      plat::Size sz = CharExtent(c.ch, c.chLen);
       cx = sz.cx;
       cy = sz.cy;
       if (flags & kTextShadow) ++cx, ++cy;
@@ -120,22 +134,22 @@ void LayoutTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom, c
     textRects[textRectCount] = {x, y, x + cx, y + cy};
     x += cx;
     lineHeight = std::max(lineHeight, cy);
-    if (right < x || lineFeed) {
-      bool hangs = right < x && IsHangingChar(ch);
+    if (right < x || c.lineFeed) {
+      bool hangs = right < x && IsHangingChar(c.ch);
       if (hangs) {
-        DrawPlainChar(x - cx, y, ch, flags);
+        DrawPlainChar(x - cx, y, c.ch, flags);
         CoverInBox(x, y + cy);
-      } else if (!lineFeed) {
+      } else if (!c.lineFeed) {
         // Too wide for a line of its own: every further line would refuse it too.
         if (x - cx == left) break;
-        i -= chLen;
+        c.GiveBack();
       }
       x = left;
       y += lineHeight;
       if (y + lineHeight >= bottom) break;
     } else {
       ++textRectCount;
-      DrawPlainChar(x - cx, y, ch, flags);
+      DrawPlainChar(x - cx, y, c.ch, flags);
       CoverInBox(x, y + cy);
     }
   }

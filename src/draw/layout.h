@@ -7,14 +7,22 @@
 
 #include "ko/draw.h"  // the public declarations; this header adds the internal ones
 
+#include "platform/font.h"
+
 namespace koDraw {
 
-// Entry 0 is the message's box; entries 1.. are the characters in layout order.
-extern TextRect textRects[kTextRectCount];
-extern int32_t textRectCount;  // next free entry
-extern int32_t revealCount;
-extern float revealTimer;
-extern int32_t textAutoCopy;   // 1: a layout ends by copying the message onto the back buffer
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct LayoutState {
+  // Entry 0 is the message's box; entries 1.. are the characters in layout order.
+  TextRect textRects[kTextRectCount] = {};
+  int32_t textRectCount = 0;  // next free entry
+  int32_t revealCount = 0;
+  float revealTimer = 0;
+  int32_t textAutoCopy = 1;   // 1: a layout ends by copying the message onto the back buffer
+  bool operator==(const LayoutState&) const = default;
+};
+extern LayoutState layoutState;
 
 extern const char* const hangingChars[kHangingCharCount];
 
@@ -33,6 +41,24 @@ int32_t RevealText(float interval);
 void GuardTextColors();
 // The character at text[i] (len bytes in all) into ch (zero-terminated); its byte length.
 int32_t TakeChar(const char* text, int32_t len, int32_t i, char ch[3]);
+// Both layouts' walk over the text. Made at a layout's start: the colours guarded, entry 0
+// opened at (left, top) with no characters after it. Next takes the character after i into
+// ch (TakeChar) and leaves i on its last byte; false past the end. GiveBack has the
+// character taken again.
+struct LayoutChars {
+  LayoutChars(int32_t left, int32_t top, const char* text);
+  bool Next();
+  void GiveBack() { i -= chLen; }
+
+  const char* text;
+  int32_t len;   // bytes, 0 for no text
+  int32_t i = -1;
+  int32_t chLen = 0;
+  char ch[3] = {};
+  bool lineFeed = false;
+};
+// The character's size through the text context; (0, 0) while none is open.
+plat::Size CharExtent(const char* ch, int32_t chLen);
 bool IsHangingChar(const char* ch);
 bool IsLineFeed(const char* ch);
 // A box edge held within +-2^28: far past any surface, so the layout looks the same, and the

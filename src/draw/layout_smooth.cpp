@@ -62,21 +62,11 @@ void LayoutSmoothTextCp932(int32_t left, int32_t top, int32_t right, int32_t bot
   int32_t x0 = left, y = top, lineX = 0;
   const int32_t startHeight = (flags & 0xFF) + fontHeight;
   int32_t lineHeight = startHeight;
-  GuardTextColors();
-  textRects[0].left = left;
-  textRects[0].top = top;
-  textRectCount = 1;
-  const int32_t len = text ? static_cast<int32_t>(strlen(text)) : 0;
-  char ch[3];
-  for (int32_t i = 0; i < len; ++i) {
-    int32_t chLen = TakeChar(text, len, i, ch);
-    i += chLen - 1;
-    bool lineFeed = IsLineFeed(ch);
+  for (LayoutChars c(left, top, text); c.Next();) {
     int32_t cx = 0, cy = 0;
-    if (!lineFeed) {
-      DrawSmoothChar(lineX, ch, flags);
-      plat::Size sz{0, 0};
-      if (textDC) plat::GetTextExtentPoint32(textDC, ch, chLen, &sz);
+    if (!c.lineFeed) {
+      DrawSmoothChar(lineX, c.ch, flags);
+      plat::Size sz = CharExtent(c.ch, c.chLen);
       cx = sz.cx + (sz.cx & 1);
       cy = sz.cy + (sz.cy & 1);
       if (flags & kTextShadow) cx += 2, cy += 2;
@@ -87,12 +77,12 @@ void LayoutSmoothTextCp932(int32_t left, int32_t top, int32_t right, int32_t bot
     textRects[textRectCount] = {x0 + lineX / 2, y, x0 + lineX / 2 + cx / 2, y + cy / 2};
     lineX += cx;
     lineHeight = std::max(lineHeight, cy);
-    if (right <= x0 + lineX / 2 || lineX >= bufferWidth || lineFeed) {
-      bool hangs = right <= x0 + lineX / 2 && IsHangingChar(ch);
-      bool givenBack = !lineFeed && !hangs;
+    if (right <= x0 + lineX / 2 || lineX >= bufferWidth || c.lineFeed) {
+      bool hangs = right <= x0 + lineX / 2 && IsHangingChar(c.ch);
+      bool givenBack = !c.lineFeed && !hangs;
       if (givenBack) {
         lineX -= cx;
-        i -= chLen;
+        c.GiveBack();
       }
       FinishPiece(x0, y, lineX, lineHeight, bottom);
       // Given back from an empty piece: every further piece would refuse it too, whether it
@@ -108,7 +98,7 @@ void LayoutSmoothTextCp932(int32_t left, int32_t top, int32_t right, int32_t bot
       ClearObject(kFontBufferObject);
       OpenOnFontBuffer();
       x0 += lineX / 2;
-      if (right <= x0 + cx / 2 || (i >= 0 && text[i] == '\n')) {
+      if (right <= x0 + cx / 2 || (c.i >= 0 && text[c.i] == '\n')) {
         x0 = left;
         y += lineHeight / 2;
       }

@@ -21,9 +21,10 @@ namespace koDraw {
 
 // ---- state
 
-ImageObject imageObjects[kImageObjectCount];
-int32_t keyColor = 0;
-int32_t keyFromCorner = 0;
+ObjectsState objectsState;
+// The names the public headers give its members.
+decltype(objectsState.keyColor)& keyColor = objectsState.keyColor;
+decltype(objectsState.keyFromCorner)& keyFromCorner = objectsState.keyFromCorner;
 
 static const char* const kTooLong = KO_CP932("ファイル名またはリソース名が長すぎます");
 static const char* const kTooMany = KO_CP932("オブジェクト数が多過ぎます");

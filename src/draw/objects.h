@@ -17,13 +17,20 @@ struct ImageObject {
   int32_t placement;  // placement used when rebuilt after loss; always recorded as 2
   int32_t colorKey;   // 0x00BBGGRR, or -1 when keyed from the top-left pixel
   uint16_t width, height;
+  bool operator==(const ImageObject&) const = default;
 };
 
-extern ImageObject imageObjects[kImageObjectCount];
-
-// Key chosen for every new object: keyColor, or its own top-left pixel while keyFromCorner.
-extern int32_t keyColor;
-extern int32_t keyFromCorner;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct ObjectsState {
+  ImageObject imageObjects[kImageObjectCount] = {};
+  // Key chosen for every new object: keyColor, or its own top-left pixel while keyFromCorner.
+  int32_t keyColor = 0;
+  int32_t keyFromCorner = 0;
+  bool operator==(const ObjectsState&) const = default;
+};
+extern ObjectsState objectsState;
+inline constexpr auto& imageObjects = objectsState.imageObjects;
 
 // Object numbers; 0 after an error box.
 int32_t LoadObject(const char* name, int32_t placement);

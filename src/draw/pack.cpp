@@ -22,7 +22,9 @@
 
 namespace koDraw {
 
-char packPath[512];
+PackState packState;
+// The names the public headers give its members.
+decltype(packState.packPath)& packPath = packState.packPath;
 
 // ---- helpers ------------------------------------------------------------------------
 

@@ -4,10 +4,18 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
-// Program folder + the name given to SelectPack; empty until then.
-extern char packPath[512];
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct PackState {
+  // Program folder + the name given to SelectPack; empty until then.
+  char packPath[512] = {};
+  bool operator==(const PackState&) const = default;
+};
+extern PackState packState;
 
 void SelectPack(const char* name);
 // A new object from the pack entry of that name (any letter case), or 0 after an error box.

@@ -11,16 +11,17 @@
 
 namespace koDraw {
 
-PixelFormat pixelFormat;
-int32_t stretchSupported = 0;
-
-int32_t sineTable[450];
-uint8_t pixelComponents[65536][3];
-uint16_t crossFadeTable[3][32][32][32];
-uint16_t fadeAddTable[3][32][32][32];
-uint16_t subtractTable[3][32][32];
-uint16_t greyTable[94];
-uint8_t noiseTable[10000];
+PixelFormatState pixelFormatState;
+// The names the public headers give its members.
+decltype(pixelFormatState.crossFadeTable)& crossFadeTable = pixelFormatState.crossFadeTable;
+decltype(pixelFormatState.fadeAddTable)& fadeAddTable = pixelFormatState.fadeAddTable;
+decltype(pixelFormatState.greyTable)& greyTable = pixelFormatState.greyTable;
+decltype(pixelFormatState.noiseTable)& noiseTable = pixelFormatState.noiseTable;
+decltype(pixelFormatState.pixelComponents)& pixelComponents = pixelFormatState.pixelComponents;
+decltype(pixelFormatState.pixelFormat)& pixelFormat = pixelFormatState.pixelFormat;
+decltype(pixelFormatState.sineTable)& sineTable = pixelFormatState.sineTable;
+decltype(pixelFormatState.stretchSupported)& stretchSupported = pixelFormatState.stretchSupported;
+decltype(pixelFormatState.subtractTable)& subtractTable = pixelFormatState.subtractTable;
 
 static void channel(uint32_t mask, uint16_t* shift, uint32_t* max, uint16_t* shift5) {
   uint16_t s = 0;

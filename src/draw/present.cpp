@@ -19,18 +19,21 @@ namespace koDraw {
 
 // ---- state
 
-int32_t transitionStep = 0;
-int32_t transitionDirection = 0;
-int32_t transitionType = 0;
-int32_t transitionSteps = 0;
-int32_t wipeImage = 0;
-
-int32_t scrollViewActive = 0;
-int32_t scrollViewKey = 0;
-int32_t scrollPanelImage = 0, scrollTileImage = 0;
-int32_t scrollPanelHeight = 0;
-float scrollPosition = 0;
-float scrollTileOffsetX = 0, scrollTileOffsetY = 0;
+PresentState presentState;
+// The names the public headers give its members.
+decltype(presentState.scrollPanelHeight)& scrollPanelHeight = presentState.scrollPanelHeight;
+decltype(presentState.scrollPanelImage)& scrollPanelImage = presentState.scrollPanelImage;
+decltype(presentState.scrollPosition)& scrollPosition = presentState.scrollPosition;
+decltype(presentState.scrollTileImage)& scrollTileImage = presentState.scrollTileImage;
+decltype(presentState.scrollTileOffsetX)& scrollTileOffsetX = presentState.scrollTileOffsetX;
+decltype(presentState.scrollTileOffsetY)& scrollTileOffsetY = presentState.scrollTileOffsetY;
+decltype(presentState.scrollViewActive)& scrollViewActive = presentState.scrollViewActive;
+decltype(presentState.scrollViewKey)& scrollViewKey = presentState.scrollViewKey;
+decltype(presentState.transitionDirection)& transitionDirection = presentState.transitionDirection;
+decltype(presentState.transitionStep)& transitionStep = presentState.transitionStep;
+decltype(presentState.transitionSteps)& transitionSteps = presentState.transitionSteps;
+decltype(presentState.transitionType)& transitionType = presentState.transitionType;
+decltype(presentState.wipeImage)& wipeImage = presentState.wipeImage;
 
 // ---- transitions
 

@@ -13,11 +13,16 @@
 
 namespace koDraw {
 
-float wavePhase = 0;
-int32_t waveSign = 1;
-float tileOffsetX = 0, tileOffsetY = 0;
-float scrollPhase = 0, scrollRow = 0;
-float bandPhase = 0, bandRow = 0;
+RowBlitState rowBlitState;
+// The names the public headers give its members.
+decltype(rowBlitState.bandPhase)& bandPhase = rowBlitState.bandPhase;
+decltype(rowBlitState.bandRow)& bandRow = rowBlitState.bandRow;
+decltype(rowBlitState.scrollPhase)& scrollPhase = rowBlitState.scrollPhase;
+decltype(rowBlitState.scrollRow)& scrollRow = rowBlitState.scrollRow;
+decltype(rowBlitState.tileOffsetX)& tileOffsetX = rowBlitState.tileOffsetX;
+decltype(rowBlitState.tileOffsetY)& tileOffsetY = rowBlitState.tileOffsetY;
+decltype(rowBlitState.wavePhase)& wavePhase = rowBlitState.wavePhase;
+decltype(rowBlitState.waveSign)& waveSign = rowBlitState.waveSign;
 
 // trunc(v), held to the int range: the phases stay finite but a huge speed can leave them
 // far outside it.

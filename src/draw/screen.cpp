@@ -29,18 +29,20 @@ namespace koDraw {
 
 // ---- state
 
-int32_t directDraw = 0;
-plat::Surface* primarySurface = nullptr;
-plat::Surface* backBuffer = nullptr;
-int32_t clipper = 0;
-int32_t screenWidth = 0, screenHeight = 0;
-int32_t requestedDepth = 16;
-int32_t fallbackDepth1 = 0, fallbackDepth2 = 0;
-int32_t hardwareDevice = 0;
-plat::Rect presentSourceRect = {0, 0, 0, 0};
-int32_t backBufferDC = 0;
+ScreenState screenState;
+// The names the public headers give its members.
+decltype(screenState.backBufferDC)& backBufferDC = screenState.backBufferDC;
+decltype(screenState.clipper)& clipper = screenState.clipper;
+decltype(screenState.directDraw)& directDraw = screenState.directDraw;
+decltype(screenState.fallbackDepth1)& fallbackDepth1 = screenState.fallbackDepth1;
+decltype(screenState.fallbackDepth2)& fallbackDepth2 = screenState.fallbackDepth2;
+decltype(screenState.hardwareDevice)& hardwareDevice = screenState.hardwareDevice;
+decltype(screenState.presentSourceRect)& presentSourceRect = screenState.presentSourceRect;
+decltype(screenState.requestedDepth)& requestedDepth = screenState.requestedDepth;
+decltype(screenState.screenHeight)& screenHeight = screenState.screenHeight;
+decltype(screenState.screenWidth)& screenWidth = screenState.screenWidth;
 
-static plat::Dc backDc;
+static constexpr auto& backDc = screenState.backDc;
 
 static int32_t fail(const char* message) {
   return koSystem::ErrorBoxCp932("koDraw::Screen", message, 0);

@@ -11,16 +11,25 @@
 
 namespace koDraw {
 
-extern int32_t directDraw;               // 1 while the display device is set up
-extern plat::Surface* primarySurface;    // what the window shows; written only by Present
-extern plat::Surface* backBuffer;        // every blit draws here
-extern int32_t clipper;                  // 1 while the window-mode clipper exists
-extern int32_t screenWidth, screenHeight;
-extern int32_t requestedDepth;           // 16 at start; window mode takes the desktop's
-extern int32_t fallbackDepth1, fallbackDepth2;
-extern int32_t hardwareDevice;
-extern plat::Rect presentSourceRect;
-extern int32_t backBufferDC;             // 1 between OpenBackDC and CloseBackDC
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct ScreenState {
+  int32_t directDraw = 0;                   // 1 while the display device is set up
+  plat::Surface* primarySurface = nullptr;  // what the window shows; written only by Present
+  plat::Surface* backBuffer = nullptr;      // every blit draws here
+  int32_t clipper = 0;                      // 1 while the window-mode clipper exists
+  int32_t screenWidth = 0, screenHeight = 0;
+  int32_t requestedDepth = 16;              // 16 at start; window mode takes the desktop's
+  int32_t fallbackDepth1 = 0, fallbackDepth2 = 0;
+  int32_t hardwareDevice = 0;
+  plat::Rect presentSourceRect = {0, 0, 0, 0};
+  int32_t backBufferDC = 0;                 // 1 between OpenBackDC and CloseBackDC
+  plat::Dc backDc;                          // BackDc's context, while backBufferDC
+  bool operator==(const ScreenState&) const = default;
+};
+extern ScreenState screenState;
+inline constexpr auto& primarySurface = screenState.primarySurface;
+inline constexpr auto& backBuffer = screenState.backBuffer;
 
 // 1 on success, 0 after an error box; width -1 takes the window's size.
 int32_t Screen(int32_t width, int32_t height, int32_t mode);

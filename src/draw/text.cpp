@@ -17,19 +17,18 @@
 
 namespace koDraw {
 
-FontListEntry fontList[kFontListSize];
-int32_t fontCount = 0;
-plat::LogFont* fontRecord = nullptr;
-int32_t fontHeight = 0;
-int32_t textContextOn = kTextClosed;
-plat::Dc* textDC = nullptr;
-plat::Font* textFont = nullptr;
-plat::Font* previousFont = nullptr;
-uint32_t textColor = 0, textBackColor = 0;
-plat::Rect textBoxRect = {0, 0, 0, 0};
-plat::Rect measureRect = {0, 0, 0, 0};
+TextState textState;
+// The names the public headers give its members.
+decltype(textState.fontCount)& fontCount = textState.fontCount;
+decltype(textState.fontHeight)& fontHeight = textState.fontHeight;
+decltype(textState.fontList)& fontList = textState.fontList;
+decltype(textState.measureRect)& measureRect = textState.measureRect;
+decltype(textState.textBackColor)& textBackColor = textState.textBackColor;
+decltype(textState.textBoxRect)& textBoxRect = textState.textBoxRect;
+decltype(textState.textColor)& textColor = textState.textColor;
+decltype(textState.textContextOn)& textContextOn = textState.textContextOn;
 
-static plat::Dc textContext;
+static constexpr auto& textContext = textState.textContext;
 
 // ---- font list and record
 

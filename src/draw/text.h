@@ -13,21 +13,29 @@
 
 namespace koDraw {
 
-extern FontListEntry fontList[kFontListSize];
-extern int32_t fontCount;
-
-// Allocated by InitFont, released by FreeFont; nullptr outside that time.
-extern plat::LogFont* fontRecord;
-extern int32_t fontHeight;  // the height last written into fontRecord
-
-extern int32_t textContextOn;
-extern plat::Dc* textDC;          // nullptr while closed
-extern plat::Font* textFont;      // made by the last font call
-extern plat::Font* previousFont;  // displaced by textFont, put back on closing
-
-extern uint32_t textColor, textBackColor;  // 0x00BBGGRR, as last set
-extern plat::Rect textBoxRect;             // last given to PutTextBox
-extern plat::Rect measureRect;             // last given to (and widened by) MeasureTextBox
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct TextState {
+  FontListEntry fontList[kFontListSize] = {};
+  int32_t fontCount = 0;
+  // Allocated by InitFont, released by FreeFont; nullptr outside that time.
+  plat::LogFont* fontRecord = nullptr;
+  int32_t fontHeight = 0;  // the height last written into fontRecord
+  int32_t textContextOn = kTextClosed;
+  plat::Dc* textDC = nullptr;          // nullptr while closed
+  plat::Font* textFont = nullptr;      // made by the last font call
+  plat::Font* previousFont = nullptr;  // displaced by textFont, put back on closing
+  uint32_t textColor = 0, textBackColor = 0;  // 0x00BBGGRR, as last set
+  plat::Rect textBoxRect = {0, 0, 0, 0};      // last given to PutTextBox
+  plat::Rect measureRect = {0, 0, 0, 0};      // last given to (and widened by) MeasureTextBox
+  plat::Dc textContext;                       // what textDC points at while open
+  bool operator==(const TextState&) const = default;
+};
+extern TextState textState;
+inline constexpr auto& fontRecord = textState.fontRecord;
+inline constexpr auto& textDC = textState.textDC;
+inline constexpr auto& textFont = textState.textFont;
+inline constexpr auto& previousFont = textState.previousFont;
 
 // Called once by the screen set-up, after the surfaces exist, and by the shutdown.
 void InitFont();

@@ -8,12 +8,7 @@
 #include "game/world.h"
 #include "ko/system.h"
 
-int32_t roomColumn = 0, roomRow = 0;
-int32_t scrollDirection = 0;
-int32_t roomScrolling = 0;
-float scrollProgressX = 0, scrollProgressY = 0;
-float princessScrollSpeed = 0;
-float princessScrollVelocityX = 0, princessScrollVelocityY = 0;
+CameraState cameraState;
 
 // Start test: the first case that applies, vertical before horizontal.
 static void StartRoomChange() {

@@ -4,12 +4,27 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t roomColumn, roomRow;
-extern int32_t scrollDirection;  // 0 none, 1 right, 2 left, 3 up, 4 down
-extern int32_t roomScrolling;    // 1 from the start of a room change to its end
-extern float scrollProgressX, scrollProgressY;
-extern float princessScrollSpeed;
-extern float princessScrollVelocityX, princessScrollVelocityY;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct CameraState {
+  int32_t roomColumn = 0, roomRow = 0;
+  int32_t scrollDirection = 0;  // 0 none, 1 right, 2 left, 3 up, 4 down
+  int32_t roomScrolling = 0;    // 1 from the start of a room change to its end
+  float scrollProgressX = 0, scrollProgressY = 0;
+  float princessScrollSpeed = 0;
+  float princessScrollVelocityX = 0, princessScrollVelocityY = 0;
+  bool operator==(const CameraState&) const = default;
+};
+extern CameraState cameraState;
+inline constexpr auto& roomColumn = cameraState.roomColumn;
+inline constexpr auto& roomRow = cameraState.roomRow;
+inline constexpr auto& scrollDirection = cameraState.scrollDirection;
+inline constexpr auto& roomScrolling = cameraState.roomScrolling;
+inline constexpr auto& scrollProgressX = cameraState.scrollProgressX;
+inline constexpr auto& scrollProgressY = cameraState.scrollProgressY;
+inline constexpr auto& princessScrollSpeed = cameraState.princessScrollSpeed;
+inline constexpr auto& princessScrollVelocityX = cameraState.princessScrollVelocityX;
+inline constexpr auto& princessScrollVelocityY = cameraState.princessScrollVelocityY;
 
 // Step 3 of the game frame: loads the world once, starts, scrolls and ends room changes, and
 // draws the world.

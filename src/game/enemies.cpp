@@ -15,12 +15,7 @@
 #include "ko/input.h"
 #include "ko/system.h"
 
-float enemyX[kEnemyCount], enemyY[kEnemyCount];
-float respawnTimer[kEnemyCount];
-int32_t enemyKey[kEnemyCount];
-Walker walkers[2];
-Shooter shooter;
-Sentry sentry;
+EnemiesState enemiesState;
 
 // Eight directions at 12 % each, standing still at 4 %.
 #define KO_WANDER_ENTRIES                                                                    \
@@ -120,17 +115,10 @@ static void WanderStep(int32_t k, Walker& w) {
     case 8: if (y < 540 && x > 0) w.directionCode += 1100; break;
     default: break;
   }
-  switch (w.directionCode) {
-    case 1: w.heading = 270; w.sheetRow = 3; break;
-    case 10: w.heading = 0; w.sheetRow = 2; break;
-    case 11: w.heading = 315; w.sheetRow = 2; break;
-    case 100: w.heading = 90; w.sheetRow = 0; break;
-    case 110: w.heading = 45; w.sheetRow = 2; break;
-    case 1000: w.heading = 180; w.sheetRow = 1; break;
-    case 1001: w.heading = 225; w.sheetRow = 1; break;
-    case 1100: w.heading = 135; w.sheetRow = 1; break;
-    default: w.heading = 400; break;
-  }
+  static const int32_t kSheetRow[8] = {3, 2, 2, 0, 2, 1, 1, 1};
+  const int32_t slot = DirectionSlot(w.directionCode);
+  w.heading = DirectionDegrees(slot);
+  if (slot >= 0) w.sheetRow = kSheetRow[slot];
   if (w.directionCode != 0 && w.heading < 400) {
     x += std::cos(w.heading * 3.141592 / 180) * frameTime * 50;
     y += std::sin(w.heading * 3.141592 / 180) * frameTime * 50;

@@ -8,12 +8,6 @@
 constexpr int32_t kEnemyCount = 4;
 constexpr int32_t kEnemyDown = 99;  // knocked-down state of every kind
 
-// Positions of enemies 1 to 4 (index k - 1): top-left of the 48 x 48 frame.
-extern float enemyX[kEnemyCount], enemyY[kEnemyCount];
-extern float respawnTimer[kEnemyCount];
-// Each enemy's own digit key state (enemy k polls key k).
-extern int32_t enemyKey[kEnemyCount];
-
 struct Walker {
   int32_t state;  // 0, 1 wandering, 2 chasing, 99
   int32_t directionCode;
@@ -30,6 +24,7 @@ struct Walker {
   float distance;
   int32_t randomIndex;
   int32_t wanderType;
+  bool operator==(const Walker&) const = default;
 };
 
 struct Shooter {
@@ -41,17 +36,37 @@ struct Shooter {
   float animTimer;
   float fireTimer;
   int32_t shotKind;
+  bool operator==(const Shooter&) const = default;
 };
 
 struct Sentry {
   int32_t state;
   int32_t animFrame, sheetRow;
   float animTimer;
+  bool operator==(const Sentry&) const = default;
 };
 
-extern Walker walkers[2];  // enemy 1, enemy 3
-extern Shooter shooter;    // enemy 2
-extern Sentry sentry;      // enemy 4
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct EnemiesState {
+  // Positions of enemies 1 to 4 (index k - 1): top-left of the 48 x 48 frame.
+  float enemyX[kEnemyCount] = {}, enemyY[kEnemyCount] = {};
+  float respawnTimer[kEnemyCount] = {};
+  // Each enemy's own digit key state (enemy k polls key k).
+  int32_t enemyKey[kEnemyCount] = {};
+  Walker walkers[2] = {};  // enemy 1, enemy 3
+  Shooter shooter = {};    // enemy 2
+  Sentry sentry = {};      // enemy 4
+  bool operator==(const EnemiesState&) const = default;
+};
+extern EnemiesState enemiesState;
+inline constexpr auto& enemyX = enemiesState.enemyX;
+inline constexpr auto& enemyY = enemiesState.enemyY;
+inline constexpr auto& respawnTimer = enemiesState.respawnTimer;
+inline constexpr auto& enemyKey = enemiesState.enemyKey;
+inline constexpr auto& walkers = enemiesState.walkers;
+inline constexpr auto& shooter = enemiesState.shooter;
+inline constexpr auto& sentry = enemiesState.sentry;
 extern int32_t wanderTable[2][100];
 
 // One enemy's frame: act (and draw), decide, knock-down test. k is the enemy number 1 to 4.

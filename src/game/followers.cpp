@@ -14,16 +14,13 @@
 #include "ko/draw.h"
 #include "ko/system.h"
 
-int32_t followerState[kFollowerCount];
-int32_t followerSlot[kFollowerCount];
-Follower followers[kFollowerCount];
+FollowersState followersState;
 
-// Gathering bookkeeping kept beside the records: passes across her centre, frames spent, and
-// the frame a replay of the motion says it arrives on (0 not replayed yet, -1 never).
-static int32_t gatherPasses[kFollowerCount];
-static int32_t gatherFrames[kFollowerCount];
-static float gatherLastDx[kFollowerCount], gatherLastDy[kFollowerCount];
-static int32_t gatherArrival[kFollowerCount];
+static constexpr auto& gatherPasses = followersState.gatherPasses;
+static constexpr auto& gatherFrames = followersState.gatherFrames;
+static constexpr auto& gatherLastDx = followersState.gatherLastDx;
+static constexpr auto& gatherLastDy = followersState.gatherLastDy;
+static constexpr auto& gatherArrival = followersState.gatherArrival;
 
 // Per princess facing at the strike.
 static const int32_t kFlightDirection[8] = {2, 0, 6, 4, 1, 7, 3, 5};

@@ -25,13 +25,29 @@ struct Follower {
   int32_t strikeOffsetX, strikeOffsetY;
   uint8_t blocked;
   float gatherSpeedX, gatherSpeedY;
+  bool operator==(const Follower&) const = default;
 };
 
-// States: 0 absent, 1 following, 2 waiting, 3 idle, 4 flying, 5 down, 6 gathering,
-// 7 gathered, 8 returning.
-extern int32_t followerState[kFollowerCount];
-extern int32_t followerSlot[kFollowerCount];  // 0 above, 1 right, 2 below, 3 left; -1 none
-extern Follower followers[kFollowerCount];
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct FollowersState {
+  // States: 0 absent, 1 following, 2 waiting, 3 idle, 4 flying, 5 down, 6 gathering,
+  // 7 gathered, 8 returning.
+  int32_t followerState[kFollowerCount] = {};
+  int32_t followerSlot[kFollowerCount] = {};  // 0 above, 1 right, 2 below, 3 left; -1 none
+  Follower followers[kFollowerCount] = {};
+  // The gathering's own bookkeeping: passes across her centre, frames spent, and the frame
+  // a replay of the motion says it arrives on (0 not replayed yet, -1 never).
+  int32_t gatherPasses[kFollowerCount] = {};
+  int32_t gatherFrames[kFollowerCount] = {};
+  float gatherLastDx[kFollowerCount] = {}, gatherLastDy[kFollowerCount] = {};
+  int32_t gatherArrival[kFollowerCount] = {};
+  bool operator==(const FollowersState&) const = default;
+};
+extern FollowersState followersState;
+inline constexpr auto& followerState = followersState.followerState;
+inline constexpr auto& followerSlot = followersState.followerSlot;
+inline constexpr auto& followers = followersState.followers;
 
 // How a gathering that would never arrive by itself is ended: after this many passes across
 // her centre on either axis, or after this much gathering time in seconds, the follower is

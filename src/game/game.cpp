@@ -4,6 +4,7 @@
 #include "game/game.h"
 
 #include <cstring>
+#include <memory>
 
 #include "game/camera.h"
 #include "game/enemies.h"
@@ -16,15 +17,8 @@
 
 const char GameTitle[] = KO_CP932_ARRAY("ベルモコ！");
 
-int32_t debugView = 1;
-
-int32_t innerCircleImage, outerCircleImage, mapChipImage;
-int32_t mapBlockImage[16];
-int32_t frameOverlayImage, shotImage, shooterImage, sentryImage;
-int32_t walkerAImage, walkerBImage, princessImage;
-int32_t followerImage[3];
-int32_t flightEffectImage;
-int32_t gameFrameCount = 0;
+GameSetupState gameSetupState;
+GameFrameState gameFrameState;
 
 void LoadGameImages() {
   innerCircleImage = koDraw::LoadObject("BMP\\en.BMP", 2);
@@ -95,38 +89,25 @@ void GameFrame() {
   ++gameFrameCount;
 }
 
+// A state made afresh in place, as the library's test resets do (some are too large for a
+// temporary on the stack).
+template <class State>
+static void Renew(State& state) {
+  std::destroy_at(&state);
+  std::construct_at(&state);
+}
+
 void ResetGameState() {
-  std::memset(mapCells, 0, sizeof mapCells);
-  worldLoaded = 0;
-  cameraX = cameraY = cameraVelocityX = cameraVelocityY = 0;
-  princess = Princess{};
-  princessStarted = 0;
-  roomColumn = roomRow = scrollDirection = roomScrolling = 0;
-  scrollProgressX = scrollProgressY = princessScrollSpeed = 0;
-  princessScrollVelocityX = princessScrollVelocityY = 0;
-  for (int32_t i = 0; i < kFollowerCount; ++i) {
-    followers[i] = Follower{};
-    followerState[i] = 0;
-    followerSlot[i] = 0;
-  }
-  for (int32_t k = 0; k < kEnemyCount; ++k) {
-    enemyX[k] = enemyY[k] = respawnTimer[k] = 0;
-    enemyKey[k] = 0;
-  }
-  walkers[0] = walkers[1] = Walker{};
-  shooter = Shooter{};
-  sentry = Sentry{};
-  for (Shot& shot : shotPool) shot = Shot{};
-  gameFrameCount = 0;
+  Renew(worldState);
+  Renew(princessState);
+  Renew(cameraState);
+  Renew(followersState);
+  Renew(enemiesState);
+  Renew(shotsState);
+  Renew(gameFrameState);
 }
 
 void ResetGameModule() {
   ResetGameState();
-  debugView = 1;
-  innerCircleImage = outerCircleImage = mapChipImage = 0;
-  std::memset(mapBlockImage, 0, sizeof mapBlockImage);
-  frameOverlayImage = shotImage = shooterImage = sentryImage = 0;
-  walkerAImage = walkerBImage = princessImage = 0;
-  std::memset(followerImage, 0, sizeof followerImage);
-  flightEffectImage = 0;
+  Renew(gameSetupState);
 }

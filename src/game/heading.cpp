@@ -37,3 +37,22 @@ int32_t WalkColumn(int32_t walkFrame) {
   // The counters stay within 0 to 3; anything else would read past the table.
   return (walkFrame >= 0 && walkFrame < 4) ? columns[walkFrame] : 2;
 }
+
+int32_t DirectionSlot(int32_t code) {
+  switch (code) {
+    case 1: return 0;
+    case 10: return 1;
+    case 11: return 2;
+    case 100: return 3;
+    case 110: return 4;
+    case 1000: return 5;
+    case 1001: return 6;
+    case 1100: return 7;
+    default: return -1;
+  }
+}
+
+int32_t DirectionDegrees(int32_t slot) {
+  static const int32_t kDegrees[8] = {270, 0, 315, 90, 45, 180, 225, 135};
+  return slot >= 0 && slot < 8 ? kDegrees[slot] : 400;
+}

@@ -15,3 +15,9 @@ int32_t EnemyRowFor(float heading, int32_t currentRow);     // 0 down, 1 left, 2
 
 // Walking sheet column for a walk counter 0 to 3.
 int32_t WalkColumn(int32_t walkFrame);
+
+// A direction code (1 up, 10 right, 100 down, 1000 left, summed for a diagonal) as its place
+// among 1, 10, 11, 100, 110, 1000, 1001, 1100; -1 for any other code.
+int32_t DirectionSlot(int32_t code);
+// The heading in degrees of a slot, 0 right and 90 down; 400 (no movement) for -1.
+int32_t DirectionDegrees(int32_t slot);

@@ -13,8 +13,7 @@
 #include "ko/input.h"
 #include "ko/system.h"
 
-Princess princess;
-int32_t princessStarted = 0;
+PrincessState princessState;
 
 // Virtual-key codes of her keys: the arrows, V (call) and C (swing).
 static constexpr int32_t kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28;
@@ -77,17 +76,10 @@ void StepPrincess() {
     if (p.keyLeft == 3) p.directionCode += 1000;
     if (p.keyUp == 3) p.directionCode += 1;
     if (p.keyDown == 3) p.directionCode += 100;
-    switch (p.directionCode) {
-      case 1: p.moveAngle = 270; p.facing = 2; break;
-      case 10: p.moveAngle = 0; p.facing = 1; break;
-      case 11: p.moveAngle = 315; p.facing = 5; break;
-      case 100: p.moveAngle = 90; p.facing = 0; break;
-      case 110: p.moveAngle = 45; p.facing = 4; break;
-      case 1000: p.moveAngle = 180; p.facing = 3; break;
-      case 1001: p.moveAngle = 225; p.facing = 7; break;
-      case 1100: p.moveAngle = 135; p.facing = 6; break;
-      default: p.moveAngle = 400; break;
-    }
+    static const int32_t kFacing[8] = {2, 1, 5, 0, 4, 3, 7, 6};
+    const int32_t slot = DirectionSlot(p.directionCode);
+    p.moveAngle = DirectionDegrees(slot);
+    if (slot >= 0) p.facing = kFacing[slot];
     if (p.directionCode != 0 && p.moveAngle < 400 && roomScrolling == 0) {
       float a = p.moveAngle * 3.141592f / 180;
       p.x += std::cos(static_cast<double>(a)) * frameTime * 100;

@@ -14,10 +14,19 @@ struct Princess {
   float animTimer;
   int32_t walkStep;
   int32_t keyUp, keyDown, keyRight, keyLeft, keyCall, keyAttack;  // key edge states
+  bool operator==(const Princess&) const = default;
 };
 
-extern Princess princess;
-extern int32_t princessStarted;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct PrincessState {
+  Princess princess = {};
+  int32_t princessStarted = 0;
+  bool operator==(const PrincessState&) const = default;
+};
+extern PrincessState princessState;
+inline constexpr auto& princess = princessState.princess;
+inline constexpr auto& princessStarted = princessState.princessStarted;
 
 // Step 11 of the game frame: initialises her on the first call, then updates her.
 void RunPrincess();

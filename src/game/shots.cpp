@@ -10,7 +10,7 @@
 #include "ko/draw.h"
 #include "ko/system.h"
 
-Shot shotPool[kShotCount];
+ShotsState shotsState;
 
 void FireShot(double x, double y, int32_t kind) {
   if (kind != kShotKind) return;

@@ -10,11 +10,19 @@ struct Shot {
   float x, y;
   int32_t animFrame;
   float animTimer;
+  bool operator==(const Shot&) const = default;
 };
 
 constexpr int32_t kShotCount = 1000;
 constexpr int32_t kShotKind = 401;  // the only kind FireShot accepts
-extern Shot shotPool[kShotCount];
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct ShotsState {
+  Shot shotPool[kShotCount] = {};
+  bool operator==(const ShotsState&) const = default;
+};
+extern ShotsState shotsState;
+inline constexpr auto& shotPool = shotsState.shotPool;
 
 // Fires one shot from (x, y) aimed just up-left of the princess's centre; other kinds do nothing.
 void FireShot(double x, double y, int32_t kind);

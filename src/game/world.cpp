@@ -10,10 +10,7 @@
 #include "ko/draw.h"
 #include "ko/system.h"
 
-int32_t mapCells[kMapRows][kMapColumns];
-int32_t worldLoaded = 0;
-float cameraX = 0, cameraY = 0;
-float cameraVelocityX = 0, cameraVelocityY = 0;
+WorldState worldState;
 
 // One "%d" conversion as the C library does it: white space, an optional sign, digits.
 // Unlike the C library's, an out-of-range number saturates instead of being undefined.

@@ -9,10 +9,22 @@ constexpr int32_t kMapRows = 288;
 constexpr int32_t kMapColumns = 384;
 constexpr int32_t kChipsPerSheetRow = 80;
 
-extern int32_t mapCells[kMapRows][kMapColumns];
-extern int32_t worldLoaded;
-extern float cameraX, cameraY;                  // world pixel shown at the play field's corner
-extern float cameraVelocityX, cameraVelocityY;  // px/s, only while a room change scrolls
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct WorldState {
+  int32_t mapCells[kMapRows][kMapColumns] = {};
+  int32_t worldLoaded = 0;
+  float cameraX = 0, cameraY = 0;                  // world pixel shown at the play field's corner
+  float cameraVelocityX = 0, cameraVelocityY = 0;  // px/s, only while a room change scrolls
+  bool operator==(const WorldState&) const = default;
+};
+extern WorldState worldState;
+inline constexpr auto& mapCells = worldState.mapCells;
+inline constexpr auto& worldLoaded = worldState.worldLoaded;
+inline constexpr auto& cameraX = worldState.cameraX;
+inline constexpr auto& cameraY = worldState.cameraY;
+inline constexpr auto& cameraVelocityX = worldState.cameraVelocityX;
+inline constexpr auto& cameraVelocityY = worldState.cameraVelocityY;
 
 // Reads whitespace-separated decimal numbers into mapCells, row by row, one "%d" read per
 // cell: a cell whose read fails keeps the last number read (0 before any). A sign with no

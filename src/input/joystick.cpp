@@ -10,9 +10,11 @@
 
 namespace koSystem {
 
-int32_t joyCentreX[2];
-int32_t joyCentreY[2];
-JoyState joyState[2];
+JoystickState joystickState;
+// The names the public headers give its members.
+decltype(joystickState.joyCentreX)& joyCentreX = joystickState.joyCentreX;
+decltype(joystickState.joyCentreY)& joyCentreY = joystickState.joyCentreY;
+decltype(joystickState.joyState)& joyState = joystickState.joyState;
 
 namespace {
 

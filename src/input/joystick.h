@@ -8,9 +8,15 @@
 
 namespace koSystem {
 
-extern int32_t joyCentreX[2];
-extern int32_t joyCentreY[2];
-extern JoyState joyState[2];
+// The joysticks' variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct JoystickState {
+  int32_t joyCentreX[2] = {};
+  int32_t joyCentreY[2] = {};
+  JoyState joyState[2] = {};
+  bool operator==(const JoystickState&) const = default;
+};
+extern JoystickState joystickState;
 
 void InitJoystick();
 void CalibrateJoystick();

@@ -13,15 +13,19 @@
 
 namespace koSystem {
 
-int32_t inputLocked = 0;
-int32_t lastKeyDown = 0;
-int32_t lastKeyPressed = 0;
-int32_t lockedKeyDown = 0;
-int32_t shiftToggle = 0;
-int32_t countedKey = 0;
-int32_t countedKeyReleases = 0;
-int32_t altKeyMode = 0;
-int32_t clickState = 0, clickCode = 0, clickScanIndex = 0;
+KeysState keysState;
+// The names the public headers give its members.
+decltype(keysState.altKeyMode)& altKeyMode = keysState.altKeyMode;
+decltype(keysState.clickCode)& clickCode = keysState.clickCode;
+decltype(keysState.clickScanIndex)& clickScanIndex = keysState.clickScanIndex;
+decltype(keysState.clickState)& clickState = keysState.clickState;
+decltype(keysState.countedKey)& countedKey = keysState.countedKey;
+decltype(keysState.countedKeyReleases)& countedKeyReleases = keysState.countedKeyReleases;
+decltype(keysState.inputLocked)& inputLocked = keysState.inputLocked;
+decltype(keysState.lastKeyDown)& lastKeyDown = keysState.lastKeyDown;
+decltype(keysState.lastKeyPressed)& lastKeyPressed = keysState.lastKeyPressed;
+decltype(keysState.lockedKeyDown)& lockedKeyDown = keysState.lockedKeyDown;
+decltype(keysState.shiftToggle)& shiftToggle = keysState.shiftToggle;
 
 void UpdateKeyState(int32_t virtualKey, KeyState* state) {
   bool down = (plat::GetKeyState(virtualKey) & 0x80) != 0;

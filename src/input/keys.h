@@ -11,15 +11,21 @@ namespace koSystem {
 // 0 off, 1 pushed this frame, 3 held, 2 released this frame.
 using KeyState = int32_t;
 
-extern int32_t inputLocked;
-extern int32_t lastKeyDown;
-extern int32_t lastKeyPressed;
-extern int32_t lockedKeyDown;
-extern int32_t shiftToggle;
-extern int32_t countedKey;
-extern int32_t countedKeyReleases;
-extern int32_t altKeyMode;          // 0 all system keys swallowed, 2 Alt alone, else passed on
-extern int32_t clickState, clickCode, clickScanIndex;
+// The key variables with their start values (the test reset makes a fresh one); the names
+// below stand for its members.
+struct KeysState {
+  int32_t inputLocked = 0;
+  int32_t lastKeyDown = 0;
+  int32_t lastKeyPressed = 0;
+  int32_t lockedKeyDown = 0;
+  int32_t shiftToggle = 0;
+  int32_t countedKey = 0;
+  int32_t countedKeyReleases = 0;
+  int32_t altKeyMode = 0;          // 0 all system keys swallowed, 2 Alt alone, else passed on
+  int32_t clickState = 0, clickCode = 0, clickScanIndex = 0;
+  bool operator==(const KeysState&) const = default;
+};
+extern KeysState keysState;
 // scrollViewKey and scrollViewActive live with the scroll view (koDraw, draw/present.h).
 
 void UpdateKeyState(int32_t virtualKey, KeyState* state);

@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: Zlib
-// The input module's reset: each variable to the value it is defined with.
+// The input module's reset: its states made afresh.
 #include "input/reset.h"
 
 #include "input/joystick.h"
 #include "input/keys.h"
+#include "platform/fresh.h"
 
 namespace koSystem {
 
 void ResetInputModule() {
-  inputLocked = 0;
-  lastKeyDown = lastKeyPressed = lockedKeyDown = 0;
-  shiftToggle = 0;
-  countedKey = countedKeyReleases = 0;
-  altKeyMode = 0;
-  clickState = clickCode = clickScanIndex = 0;
-  for (int j = 0; j < 2; ++j) {
-    joyCentreX[j] = joyCentreY[j] = 0;
-    joyState[j] = JoyState();
-  }
+  plat::Renew(keysState);
+  plat::Renew(joystickState);
 }
 
 }  // namespace koSystem

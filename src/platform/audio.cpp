@@ -18,6 +18,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/fresh.h"
+
 namespace plat {
 
 // ---- state ----------------------------------------------------------------------------
@@ -41,19 +43,36 @@ struct Voice {
 };
 
 constexpr int kMaxVoices = 1024;
-Voice* voices[kMaxVoices];
-int voiceTop = 0;  // one past the highest handle ever used
-
 std::mutex mixLock;
-int manualMode = 0;
-int deviceOpen = 0;  // the mixer runs (device open, or manual mode)
-bool openTried = false;  // opened once; a device that failed stays absent
-SDL_AudioDeviceID device = 0;
-bool focus = true;
-void (*extraSource)(float*, int) = nullptr;
-SoundBuffer beepBuffer = 0;
-int primaryChannels = 2, primaryBits = 16;
-uint32_t primaryRate = 22050;
+
+// The mixer's variables with their start values; ResetAudio makes them afresh.
+struct AudioState {
+  Voice* voices[kMaxVoices] = {};
+  int voiceTop = 0;  // one past the highest handle ever used
+  int manualMode = 0;
+  int deviceOpen = 0;  // the mixer runs (device open, or manual mode)
+  bool openTried = false;  // opened once; a device that failed stays absent
+  SDL_AudioDeviceID device = 0;
+  bool focus = true;
+  void (*extraSource)(float*, int) = nullptr;
+  SoundBuffer beepBuffer = 0;
+  int primaryChannels = 2, primaryBits = 16;
+  uint32_t primaryRate = 22050;
+  bool operator==(const AudioState&) const = default;
+};
+AudioState audioState;
+constexpr auto& voices = audioState.voices;
+constexpr auto& voiceTop = audioState.voiceTop;
+constexpr auto& manualMode = audioState.manualMode;
+constexpr auto& deviceOpen = audioState.deviceOpen;
+constexpr auto& openTried = audioState.openTried;
+constexpr auto& device = audioState.device;
+constexpr auto& focus = audioState.focus;
+constexpr auto& extraSource = audioState.extraSource;
+constexpr auto& beepBuffer = audioState.beepBuffer;
+constexpr auto& primaryChannels = audioState.primaryChannels;
+constexpr auto& primaryBits = audioState.primaryBits;
+constexpr auto& primaryRate = audioState.primaryRate;
 
 Voice* Find(SoundBuffer b) {
   if (b <= 0 || b > kMaxVoices) return nullptr;
@@ -360,29 +379,19 @@ void ResetAudio() {
   if (device) {
     // Closing waits for a callback that is running; none starts afterwards.
     SDL_CloseAudioDevice(device);
-    device = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  for (int i = 0; i < kMaxVoices; ++i) {
-    if (Voice* v = voices[i]) {
-      delete[] v->raw;
-      delete[] v->pcm;
-      delete v;
-      voices[i] = nullptr;
-    }
+  for (Voice* v : voices) {
+    if (!v) continue;
+    delete[] v->raw;
+    delete[] v->pcm;
+    delete v;
   }
-  voiceTop = 0;
-  manualMode = 0;
-  deviceOpen = 0;
-  openTried = false;
-  focus = true;
-  extraSource = nullptr;
-  beepBuffer = 0;
-  primaryChannels = 2;
-  primaryBits = 16;
-  primaryRate = 22050;
+  Renew(audioState);
   AudioUseWideVectors(1);  // as at start: wide steps wherever the processor has them
 }
+
+bool AudioStateIsFresh() { return IsFresh(audioState); }
 
 void AudioRender(float* out, int frames) {
   std::lock_guard<std::mutex> g(mixLock);

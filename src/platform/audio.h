@@ -46,6 +46,8 @@ int AudioIsOpen();
 // Back to the process start (tests): the device closed, every buffer freed, no source,
 // focus on, manual mode off; the next AudioOpen opens again. Sources must be let go first.
 void ResetAudio();
+// For the reset test: whether the mixer's variables are at their start values.
+bool AudioStateIsFresh();
 // Mixes the next `frames` frames of interleaved stereo float into `out` (manual mode; the
 // device callback uses the same path).
 void AudioRender(float* out, int frames);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <sched.h>
 
+#include "platform/fresh.h"
+
 namespace plat {
 
 static uint64_t monotonicMs() {
@@ -28,25 +30,41 @@ static timespec nextTickTime() {
 }
 
 // The origin is taken on first use, which static initialisation makes the process start
-// whatever order other files' static objects are built in.
-static uint64_t startMs = 0;
-static uint64_t processStartMs = 0;  // startMs before any rebase
+// whatever order other files' static objects are built in. It is the process's, so
+// ResetClock keeps it.
+static uint64_t processStartMs = 0;
 static bool started = false;
-static uint32_t base = 0;
 
-static uint64_t origin() {
+static uint64_t processStart() {
   if (!started) {
-    startMs = processStartMs = monotonicMs();
+    processStartMs = monotonicMs();
     started = true;
   }
-  return startMs;
+  return processStartMs;
 }
-static const bool kOriginTaken = (origin(), true);
+static const bool kOriginTaken = (processStart(), true);
 
-static bool manual = false;
-static uint32_t manualNow = 0;
-static uint32_t manualStep = 0;
-static SleepLog sleepLog = {};
+// The clock's variables with their start values; ResetClock makes them afresh.
+namespace {
+struct ClockState {
+  uint64_t rebaseMs = 0;  // SetClockBase's moment, after the process start
+  uint32_t base = 0;
+  bool manual = false;
+  uint32_t manualNow = 0;
+  uint32_t manualStep = 0;
+  SleepLog sleepLog = {};
+  bool operator==(const ClockState&) const = default;
+};
+}  // namespace
+static ClockState clockState;
+static constexpr auto& rebaseMs = clockState.rebaseMs;
+static constexpr auto& base = clockState.base;
+static constexpr auto& manual = clockState.manual;
+static constexpr auto& manualNow = clockState.manualNow;
+static constexpr auto& manualStep = clockState.manualStep;
+static constexpr auto& sleepLog = clockState.sleepLog;
+
+static uint64_t origin() { return processStart() + rebaseMs; }
 
 uint32_t timeGetTime() {
   if (manual) {
@@ -90,8 +108,7 @@ void SpinPause() {
 
 void SetClockBase(uint32_t b) {
   // Rebase so that the clock reads b at this moment.
-  origin();
-  startMs = monotonicMs();
+  rebaseMs = monotonicMs() - processStart();
   base = b;
 }
 
@@ -110,13 +127,8 @@ void SetManualStep(uint32_t step) { manualStep = step; }
 const SleepLog& ManualSleepLog() { return sleepLog; }
 void ClearSleepLog() { sleepLog = {}; }
 
-void ResetClock() {
-  origin();
-  startMs = processStartMs;
-  base = 0;
-  manual = false;
-  manualNow = manualStep = 0;
-  sleepLog = {};
-}
+void ResetClock() { Renew(clockState); }
+
+bool ClockStateIsFresh() { return IsFresh(clockState); }
 
 }  // namespace plat

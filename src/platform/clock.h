@@ -34,6 +34,7 @@ struct SleepLog {
   uint32_t lastMs;
   uint32_t reads;     // timeGetTime reads
   uint32_t pauses;    // SpinPause calls
+  bool operator==(const SleepLog&) const = default;
 };
 const SleepLog& ManualSleepLog();
 void ClearSleepLog();
@@ -41,5 +42,8 @@ void ClearSleepLog();
 // Back to the process start (tests): the real clock counted from the start with base 0,
 // the manual clock off and its log empty.
 void ResetClock();
+// For the reset test: whether the clock's variables are at their start values (the process
+// start it counts from is kept).
+bool ClockStateIsFresh();
 
 }  // namespace plat

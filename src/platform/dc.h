@@ -18,12 +18,14 @@ struct Pen {
   int32_t style = PS_SOLID;
   int32_t width = 1;
   uint32_t color = 0;  // 0x00BBGGRR
+  bool operator==(const Pen&) const = default;
 };
 
 struct Brush {
   int32_t style = BS_SOLID;
   uint32_t color = 0xFFFFFF;
   int32_t hatch = 0;
+  bool operator==(const Brush&) const = default;
 };
 
 struct Dc {
@@ -35,6 +37,7 @@ struct Dc {
   Pen pen;
   Brush brush;
   int32_t curX = 0, curY = 0;
+  bool operator==(const Dc&) const = default;
 };
 
 // A context on s; false (and no context) while s is lost or missing.

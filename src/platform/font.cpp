@@ -15,6 +15,7 @@
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
 #include "platform/font_text.h"
+#include "platform/fresh.h"
 
 namespace plat {
 
@@ -34,8 +35,15 @@ struct RecordHash {
     return static_cast<size_t>(h);
   }
 };
-std::unordered_map<RecordKey, Font*, RecordHash> fonts;
-std::map<const Font*, FontFacts> factsOf;
+// The fonts made, by record, and what was matched for each; ResetFonts makes this afresh.
+struct FontCacheState {
+  std::unordered_map<RecordKey, Font*, RecordHash> fonts = {};
+  std::map<const Font*, FontFacts> factsOf = {};
+  bool operator==(const FontCacheState&) const = default;
+};
+FontCacheState fontCacheState;
+constexpr auto& fonts = fontCacheState.fonts;
+constexpr auto& factsOf = fontCacheState.factsOf;
 
 // At exit every cached font goes, held or not: nobody draws text after main returns.
 struct FontsAtExit {
@@ -189,10 +197,14 @@ Font* SelectFont(Dc* dc, Font* font) {
 void ResetFonts() {
   ForgetDefaultFont();
   for (auto& entry : fonts) delete entry.second;
-  fonts.clear();
-  factsOf.clear();
+  Renew(fontCacheState);
   FreeGlyphCache();
   FreeFaceList();
+}
+
+bool FontsStateIsFresh() {
+  return IsFresh(fontCacheState) && DefaultFontIsFresh() && GlyphCacheIsFresh() &&
+         FaceListIsFresh();
 }
 
 bool GetFontFacts(const Font* font, FontFacts* facts) {

@@ -61,6 +61,8 @@ void SetFontListForTests(const char* const* names, const uint8_t* charSets, int3
 // Back to the process start (tests): every font, face, strike and glyph freed, the face
 // list and the test list forgotten. No context may still hold a font.
 void ResetFonts();
+// For the reset test: whether every font, face, strike, match and list is gone.
+bool FontsStateIsFresh();
 
 // The font a record asks for: the matched face, or a substitute when the name is not
 // installed. nullptr only when the system has no usable face at all.
@@ -87,6 +89,7 @@ struct FontFacts {
   char family[64];
   char file[256];
   bool italicSynth;
+  bool operator==(const FontFacts&) const = default;
 };
 bool GetFontFacts(const Font* font, FontFacts* facts);
 

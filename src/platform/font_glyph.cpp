@@ -16,6 +16,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/fresh.h"
+
 namespace plat {
 
 struct FontStrike {
@@ -28,10 +30,20 @@ struct FontStrike {
 
 namespace {
 
-FT_Library library = nullptr;
-std::map<std::pair<std::string, int32_t>, FT_Face> faces;  // nullptr: failed to open
-std::map<std::string, std::unique_ptr<FontStrike>> strikes;
-uint64_t renderCount = 0;
+// FreeType, its faces and the sized strikes with their glyphs; FreeGlyphCache makes this
+// afresh.
+struct GlyphState {
+  FT_Library library = nullptr;
+  std::map<std::pair<std::string, int32_t>, FT_Face> faces = {};  // nullptr: failed to open
+  std::map<std::string, std::unique_ptr<FontStrike>> strikes = {};
+  uint64_t renderCount = 0;
+  bool operator==(const GlyphState&) const = default;
+};
+GlyphState glyphState;
+constexpr auto& library = glyphState.library;
+constexpr auto& faces = glyphState.faces;
+constexpr auto& strikes = glyphState.strikes;
+constexpr auto& renderCount = glyphState.renderCount;
 
 FT_Face OpenFace(const char* file, int32_t index) {
   if (!library && FT_Init_FreeType(&library) != 0) {
@@ -207,10 +219,10 @@ void FreeGlyphCache() {
   strikes.clear();  // their sizes belong to the faces
   for (auto& entry : faces)
     if (entry.second) FT_Done_Face(entry.second);
-  faces.clear();
   if (library) FT_Done_FreeType(library);
-  library = nullptr;
-  renderCount = 0;
+  Renew(glyphState);
 }
+
+bool GlyphCacheIsFresh() { return IsFresh(glyphState); }
 
 }  // namespace plat

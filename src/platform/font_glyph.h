@@ -40,5 +40,7 @@ const Glyph& StrikeGlyph(FontStrike* strike, uint32_t codepoint);
 uint64_t GlyphRenderCount();
 // Closes every face and strike and FreeType itself (the fonts' reset); the count goes to 0.
 void FreeGlyphCache();
+// For the reset test: whether no library, face or strike is held and nothing was rendered.
+bool GlyphCacheIsFresh();
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/font.h"
 #include "platform/font_glyph.h"
+#include "platform/fresh.h"
 
 namespace plat {
 
@@ -22,13 +23,25 @@ namespace {
 struct ListedFace {
   std::string name;  // CP932
   uint8_t charSet;
+  bool operator==(const ListedFace&) const = default;
 };
 
-std::vector<ListedFace> faceList;
-bool faceListBuilt = false;
-std::map<std::string, FaceChoice> matchCache;
-std::vector<ListedFace> testList;
-bool useTestList = false;
+// The installed faces and the matches asked for, found on first use; FreeFaceList makes
+// this afresh.
+struct FaceListState {
+  std::vector<ListedFace> faceList = {};
+  bool faceListBuilt = false;
+  std::map<std::string, FaceChoice> matchCache = {};
+  std::vector<ListedFace> testList = {};
+  bool useTestList = false;
+  bool operator==(const FaceListState&) const = default;
+};
+FaceListState faceListState;
+constexpr auto& faceList = faceListState.faceList;
+constexpr auto& faceListBuilt = faceListState.faceListBuilt;
+constexpr auto& matchCache = faceListState.matchCache;
+constexpr auto& testList = faceListState.testList;
+constexpr auto& useTestList = faceListState.useTestList;
 
 // One name from one encoding to the other; false when it does not convert or fit.
 bool ConvertText(bool toCp932, const char* in, char* out, size_t outSize) {
@@ -113,13 +126,9 @@ void SetFontListForTests(const char* const* names, const uint8_t* charSets, int3
   for (int32_t i = 0; i < count; ++i) testList.push_back({names[i], charSets[i]});
 }
 
-void FreeFaceList() {
-  std::vector<ListedFace>().swap(faceList);
-  faceListBuilt = false;
-  matchCache.clear();
-  std::vector<ListedFace>().swap(testList);
-  useTestList = false;
-}
+void FreeFaceList() { Renew(faceListState); }
+
+bool FaceListIsFresh() { return IsFresh(faceListState); }
 
 int32_t EnumFonts(FontEnumProc proc, void* user) {
   if (!useTestList && !faceListBuilt) BuildFaceList();

@@ -11,6 +11,7 @@ struct FaceChoice {
   char file[256];
   int32_t index;
   char family[64];     // UTF-8, as fontconfig names the matched face
+  bool operator==(const FaceChoice&) const = default;
 };
 
 // The face for a request: family in UTF-8 ("" for the default), generic a fontconfig
@@ -21,5 +22,7 @@ bool MatchFace(const char* family, const char* generic, bool bold, bool italic, 
 bool Cp932ToUtf8Text(const char* in, char* out, size_t outSize);
 // Forgets the face list, the matches and the test list (the fonts' reset).
 void FreeFaceList();
+// For the reset test: whether no face list, match or test list is held.
+bool FaceListIsFresh();
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 
 #include "platform/font_decode.h"
 #include "platform/font_glyph.h"
+#include "platform/fresh.h"
 
 namespace plat {
 
@@ -68,8 +69,15 @@ void FillTurned(Surface* s, double ox, double oy, double ax, double ay, double b
   }
 }
 
-Font* defaultFont = nullptr;
-bool defaultFontTried = false;
+// The default font, made on first use; ForgetDefaultFont makes this afresh.
+struct DefaultFontState {
+  Font* defaultFont = nullptr;
+  bool defaultFontTried = false;
+  bool operator==(const DefaultFontState&) const = default;
+};
+DefaultFontState defaultFontState;
+constexpr auto& defaultFont = defaultFontState.defaultFont;
+constexpr auto& defaultFontTried = defaultFontState.defaultFontTried;
 
 Font* DefaultFont() {
   if (!defaultFontTried) {
@@ -83,10 +91,9 @@ Font* DefaultFont() {
 
 }  // namespace
 
-void ForgetDefaultFont() {
-  defaultFont = nullptr;
-  defaultFontTried = false;
-}
+void ForgetDefaultFont() { Renew(defaultFontState); }
+
+bool DefaultFontIsFresh() { return IsFresh(defaultFontState); }
 
 Font* FontOf(const Dc* dc) { return dc->font ? dc->font : DefaultFont(); }
 

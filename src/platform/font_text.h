@@ -11,6 +11,8 @@ namespace plat {
 Font* FontOf(const Dc* dc);
 // Called when the fonts are freed: the default face is looked up again on next use.
 void ForgetDefaultFont();
+// For the reset test: whether no default font is held or tried.
+bool DefaultFontIsFresh();
 // Sum of the advances of text[0..len).
 int32_t RunWidth(Font* font, const uint8_t* text, int32_t len);
 // Draws text[0..len) with the first cell's top-left at (x, y), clipped to clip (already

@@ -4,12 +4,22 @@
 
 #include <SDL.h>
 
+#include "platform/fresh.h"
 #include "platform/messages.h"
 
 namespace plat {
 
-static uint8_t keyDown[256];
-static uint8_t keyToggle[256];
+// The key-down table with its start values; ClearKeyTable makes it afresh.
+namespace {
+struct KeyTable {
+  uint8_t keyDown[256] = {};
+  uint8_t keyToggle[256] = {};
+  bool operator==(const KeyTable&) const = default;
+};
+}  // namespace
+static KeyTable keyTable;
+static constexpr auto& keyDown = keyTable.keyDown;
+static constexpr auto& keyToggle = keyTable.keyToggle;
 
 int16_t GetKeyState(int32_t vk) {
   if (vk < 0 || vk > 255) return 0;
@@ -22,9 +32,9 @@ void SetKeyDown(int32_t vk, int32_t down) {
   keyDown[vk] = down ? 1 : 0;
 }
 
-void ClearKeyTable() {
-  for (int i = 0; i < 256; ++i) keyDown[i] = keyToggle[i] = 0;
-}
+void ClearKeyTable() { Renew(keyTable); }
+
+bool KeyTableIsFresh() { return IsFresh(keyTable); }
 
 struct ScanEntry {
   SDL_Scancode scan;

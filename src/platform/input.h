@@ -11,6 +11,8 @@ int16_t GetKeyState(int32_t vk);
 // Written by DispatchMessage as key and button messages reach the window procedure.
 void SetKeyDown(int32_t vk, int32_t down);
 void ClearKeyTable();
+// For the reset test: whether every key is up with its toggle clear.
+bool KeyTableIsFresh();
 
 // Virtual-key code of an SDL key: letters and digits from the keycode, the rest from the
 // scancode, both sides of a modifier as its generic code; 0 when it has none.

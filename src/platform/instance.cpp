@@ -19,13 +19,24 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/fresh.h"
 #include "platform/window.h"
 
 namespace plat {
 
-static int listenFd = -1;
-static bool hookAdded = false;
-static std::vector<int> lockFds;  // held until the process ends (or a test's reset)
+// The instance lock's variables with their start values; ResetInstance makes them afresh.
+namespace {
+struct InstanceState {
+  int listenFd = -1;
+  bool hookAdded = false;
+  std::vector<int> lockFds = {};  // held until the process ends (or a test's reset)
+  bool operator==(const InstanceState&) const = default;
+};
+}  // namespace
+static InstanceState instanceState;
+static constexpr auto& listenFd = instanceState.listenFd;
+static constexpr auto& hookAdded = instanceState.hookAdded;
+static constexpr auto& lockFds = instanceState.lockFds;
 
 static std::string lockPath(const char* nameCp932) {
   std::string name = Cp932ToUtf8Lossy(nameCp932);
@@ -115,10 +126,10 @@ void ReleaseInstanceLock(int32_t handle) { (void)handle; }
 
 void ResetInstance() {
   if (listenFd >= 0) ::close(listenFd);
-  listenFd = -1;
   for (int fd : lockFds) ::close(fd);
-  std::vector<int>().swap(lockFds);
-  hookAdded = false;
+  Renew(instanceState);
 }
+
+bool InstanceStateIsFresh() { return IsFresh(instanceState); }
 
 }  // namespace plat

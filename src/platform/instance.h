@@ -15,5 +15,7 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle);
 void ReleaseInstanceLock(int32_t handle);
 // Back to the process start (tests): every lock this process holds let go, the socket closed.
 void ResetInstance();
+// For the reset test: whether no lock, socket or hook is held.
+bool InstanceStateIsFresh();
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/fresh.h"
 #include "platform/messages.h"
 #include "platform/window.h"
 
@@ -12,16 +13,25 @@ namespace plat {
 
 namespace {
 
-SDL_Joystick* sticks[2];
-bool ready = false;
-
 // Per pad: the keys it holds down, by bit (left, up, right, down, C, V).
 struct PadKeys {
   SDL_GameController* pad = nullptr;
   SDL_JoystickID id = -1;
   uint32_t held = 0;
+  bool operator==(const PadKeys&) const = default;
 };
-PadKeys pads[2];
+
+// The joysticks' variables with their start values; ResetJoysticks makes them afresh.
+struct JoysticksState {
+  SDL_Joystick* sticks[2] = {};
+  bool ready = false;
+  PadKeys pads[2] = {};
+  bool operator==(const JoysticksState&) const = default;
+};
+JoysticksState joysticksState;
+constexpr auto& sticks = joysticksState.sticks;
+constexpr auto& ready = joysticksState.ready;
+constexpr auto& pads = joysticksState.pads;
 
 const int32_t kPadVk[6] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, 'C', 'V'};
 const SDL_GameControllerButton kPadButton[6] = {
@@ -78,13 +88,13 @@ int JoyQuery(int joy, JoyReading* out) {
 void ResetJoysticks() {
   for (int j = 0; j < 2; ++j) {
     if (sticks[j]) SDL_JoystickClose(sticks[j]);
-    sticks[j] = nullptr;
     if (pads[j].pad) SDL_GameControllerClose(pads[j].pad);
-    pads[j] = PadKeys();
   }
   if (ready) SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
-  ready = false;
+  Renew(joysticksState);
 }
+
+bool JoysticksStateIsFresh() { return IsFresh(joysticksState); }
 
 void JoyPadKeys() {
   // Injecting a key runs the pump hooks again, this one included: changes are gathered first.

@@ -21,5 +21,7 @@ int JoyQuery(int joy, JoyReading* out);
 void JoyPadKeys();
 // Back to the process start (tests): every device closed, nothing open until JoyOpen.
 void ResetJoysticks();
+// For the reset test: whether the joysticks' variables are at their start values.
+bool JoysticksStateIsFresh();
 
 }  // namespace plat

@@ -12,6 +12,7 @@ struct Msg {
   uint32_t message;
   uintptr_t wParam;
   intptr_t lParam;
+  bool operator==(const Msg&) const = default;
 };
 
 // The codes themselves are the public API's (<ko/messages.h>); the platform speaks them too.

@@ -18,6 +18,7 @@
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/fresh.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -28,11 +29,6 @@ constexpr uint32_t MCIERR_UNRECOGNIZED_KEYWORD = 259;
 constexpr uint32_t MCIERR_INVALID_FILE = 304;
 constexpr uintptr_t kDeviceId = 1;
 
-std::string soundFontSetting;
-fluid_settings_t* settings = nullptr;
-fluid_synth_t* synth = nullptr;
-bool synthTried = false;
-
 // State shared with the audio thread, guarded by the mixer's lock.
 struct Piece {
   bool open = false;
@@ -41,7 +37,30 @@ struct Piece {
   fluid_player_t* player = nullptr;
   bool playing = false;
   bool notifyPending = false;
-} piece;
+  bool operator==(const Piece&) const = default;
+};
+
+// The synthesiser's variables with their start values; ResetMidi makes them afresh.
+struct MidiState {
+  std::string soundFontSetting;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  bool synthTried = false;
+  Piece piece;
+  // Notifications decided under the mixer's lock, posted once it is let go (posting runs
+  // the pump hooks, some of which take that lock).
+  uint32_t outbox[4] = {};
+  int outboxCount = 0;
+  bool operator==(const MidiState&) const = default;
+};
+MidiState midiState;
+constexpr auto& soundFontSetting = midiState.soundFontSetting;
+constexpr auto& settings = midiState.settings;
+constexpr auto& synth = midiState.synth;
+constexpr auto& synthTried = midiState.synthTried;
+constexpr auto& piece = midiState.piece;
+constexpr auto& outbox = midiState.outbox;
+constexpr auto& outboxCount = midiState.outboxCount;
 std::atomic<bool> pieceEnded{false};
 float renderBuffer[2 * 1024];
 
@@ -132,11 +151,6 @@ int MakeSynth() {
   AddPumpHook(MidiPump);
   return 1;
 }
-
-// Notifications decided under the mixer's lock, posted once it is let go (posting runs the
-// pump hooks, some of which take that lock).
-uint32_t outbox[4];
-int outboxCount = 0;
 
 void Flush() {
   for (int i = 0; i < outboxCount; ++i) PostMessage(MM_MCINOTIFY, outbox[i], kDeviceId);
@@ -280,21 +294,19 @@ void ResetMidi() {
   AudioLockMixer();
   fluid_synth_t* s = synth;
   fluid_player_t* p = piece.player;
-  synth = nullptr;
-  piece = Piece();
+  fluid_settings_t* f = settings;
+  Renew(midiState);
   AudioUnlockMixer();
   if (p) {
     fluid_player_stop(p);
     delete_fluid_player(p);
   }
   if (s) delete_fluid_synth(s);
-  if (settings) delete_fluid_settings(settings);
-  settings = nullptr;
-  synthTried = false;
+  if (f) delete_fluid_settings(f);
   pieceEnded.store(false);
-  outboxCount = 0;
-  soundFontSetting.clear();
 }
+
+bool MidiStateIsFresh() { return IsFresh(midiState) && !pieceEnded.load(); }
 
 uint32_t mciSendString(const char* command, char* reply, uint32_t replySize) {
   if (reply && replySize) reply[0] = 0;

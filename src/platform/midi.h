@@ -27,5 +27,7 @@ void MidiPump();
 // Back to the process start (tests): the piece closed without a notification, the
 // synthesiser and its soundfont freed, the soundfont setting cleared.
 void ResetMidi();
+// For the reset test: whether the synthesiser's variables are at their start values.
+bool MidiStateIsFresh();
 
 }  // namespace plat

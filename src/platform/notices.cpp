@@ -11,16 +11,30 @@
 #include <deque>
 
 #include "platform/codepage.h"
+#include "platform/fresh.h"
 #include "platform/window.h"
 
 namespace plat {
 
-static bool sinkOn = false;
-static bool toStderr = false;
-static std::vector<Notice> notices;
-static std::deque<int32_t> answers;
-static int32_t beeps = 0;
-static void (*beepHandler)() = nullptr;
+// The notices' variables with their start values; ResetNotices makes them afresh.
+namespace {
+struct NoticesState {
+  bool sinkOn = false;
+  bool toStderr = false;
+  std::vector<Notice> notices = {};
+  std::deque<int32_t> answers = {};
+  int32_t beeps = 0;
+  void (*beepHandler)() = nullptr;
+  bool operator==(const NoticesState&) const = default;
+};
+}  // namespace
+static NoticesState noticesState;
+static constexpr auto& sinkOn = noticesState.sinkOn;
+static constexpr auto& toStderr = noticesState.toStderr;
+static constexpr auto& notices = noticesState.notices;
+static constexpr auto& answers = noticesState.answers;
+static constexpr auto& beeps = noticesState.beeps;
+static constexpr auto& beepHandler = noticesState.beepHandler;
 
 // A box can be shown only on a real video driver that is up.
 static bool displayAvailable() {
@@ -130,13 +144,8 @@ void ClearNotices() {
 void QueueAnswer(int32_t yes) { answers.push_back(yes); }
 int32_t BeepCount() { return beeps; }
 
-void ResetNotices() {
-  sinkOn = false;
-  toStderr = false;
-  std::vector<Notice>().swap(notices);
-  std::deque<int32_t>().swap(answers);
-  beeps = 0;
-  beepHandler = nullptr;
-}
+void ResetNotices() { Renew(noticesState); }
+
+bool NoticesStateIsFresh() { return IsFresh(noticesState); }
 
 }  // namespace plat

@@ -29,6 +29,7 @@ struct Notice {
   int32_t kind;
   std::string caption;  // CP932 bytes as given
   std::string text;
+  bool operator==(const Notice&) const = default;
 };
 void UseNoticeSink(bool on);
 bool NoticeSinkOn();
@@ -42,5 +43,7 @@ int32_t BeepCount();
 // Back to the process start (tests): sink off and empty, no answers, no beep handler,
 // boxes shown wherever a display exists.
 void ResetNotices();
+// For the reset test: whether the notices' variables are at their start values.
+bool NoticesStateIsFresh();
 
 }  // namespace plat

@@ -14,37 +14,84 @@
 #include <cstring>
 #include <string>
 
+#include "platform/fresh.h"
 #include "platform/present_probe.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
+
+// For the reset test's comparison of the present's state.
+static bool operator==(const SDL_Rect& a, const SDL_Rect& b) { return SDL_RectEquals(&a, &b); }
 
 namespace plat {
 
 // ---- state
 
-static PresentPath path = PresentPath::None;
-static SDL_Renderer* renderer = nullptr;
-static SDL_Texture* texture = nullptr;
-static bool bottomUpRenderer = false;  // OpenGL renderers: y counts from the drawable's bottom
-static int32_t frameW = 0, frameH = 0;
-static PixelLayout textureLayout = PixelLayout::RGB565;
-static bool textureStale = false;     // set when SDL reports a render-device reset
-static Viewport placement = {0, 0, 0, 0};
-static int32_t placedRealH = 0, placedSdlH = 0;
-static int32_t areaW = 0, areaH = 0;  // the part of the window the placement fills
-static SDL_Rect surfaceShown = {0, 0, 0, 0};
-static bool placementStale = true;    // set by size changes; the next use asks the window again
-static bool vsyncOn = false;
-static bool vsyncMissingLogged = false;
-static bool fullScreenShown = false;
-static uint32_t framesShown = 0;
-static uint32_t vsyncSleeps = 0;      // presents that slept in place of a vsync
-static uint32_t texturesMade = 0;
-static uint64_t nextRefresh = 0;      // performance-counter time of the next refresh
-static int probedSoftware = -1;       // the machine's verdict, asked once: 1 = no GPU renderer
-static std::string probeWhy;
-static std::string lastSaid;
-static SDL_Surface* shadow = nullptr; // window formats the scaler has no fast path for
+// The present's variables with their start values; ResetPresent makes them afresh.
+namespace {
+struct PresentState {
+  PresentPath path = PresentPath::None;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool bottomUpRenderer = false;  // OpenGL renderers: y counts from the drawable's bottom
+  int32_t frameW = 0, frameH = 0;
+  PixelLayout textureLayout = PixelLayout::RGB565;
+  bool textureStale = false;     // set when SDL reports a render-device reset
+  Viewport placement = {0, 0, 0, 0};
+  int32_t placedRealH = 0, placedSdlH = 0;
+  int32_t areaW = 0, areaH = 0;  // the part of the window the placement fills
+  SDL_Rect surfaceShown = {0, 0, 0, 0};
+  bool placementStale = true;    // set by size changes; the next use asks the window again
+  bool vsyncOn = false;
+  bool vsyncMissingLogged = false;
+  bool fullScreenShown = false;
+  uint32_t framesShown = 0;
+  uint32_t vsyncSleeps = 0;      // presents that slept in place of a vsync
+  uint32_t texturesMade = 0;
+  uint64_t nextRefresh = 0;      // performance-counter time of the next refresh
+  std::string lastSaid = {};
+  SDL_Surface* shadow = nullptr; // window formats the scaler has no fast path for
+  std::string warned = {};       // the unknown KO_PRESENT value last said
+  bool operator==(const PresentState&) const = default;
+};
+}  // namespace
+static PresentState presentState;
+static constexpr auto& path = presentState.path;
+static constexpr auto& renderer = presentState.renderer;
+static constexpr auto& texture = presentState.texture;
+static constexpr auto& bottomUpRenderer = presentState.bottomUpRenderer;
+static constexpr auto& frameW = presentState.frameW;
+static constexpr auto& frameH = presentState.frameH;
+static constexpr auto& textureLayout = presentState.textureLayout;
+static constexpr auto& textureStale = presentState.textureStale;
+static constexpr auto& placement = presentState.placement;
+static constexpr auto& placedRealH = presentState.placedRealH;
+static constexpr auto& placedSdlH = presentState.placedSdlH;
+static constexpr auto& areaW = presentState.areaW;
+static constexpr auto& areaH = presentState.areaH;
+static constexpr auto& surfaceShown = presentState.surfaceShown;
+static constexpr auto& placementStale = presentState.placementStale;
+static constexpr auto& vsyncOn = presentState.vsyncOn;
+static constexpr auto& vsyncMissingLogged = presentState.vsyncMissingLogged;
+static constexpr auto& fullScreenShown = presentState.fullScreenShown;
+static constexpr auto& framesShown = presentState.framesShown;
+static constexpr auto& vsyncSleeps = presentState.vsyncSleeps;
+static constexpr auto& texturesMade = presentState.texturesMade;
+static constexpr auto& nextRefresh = presentState.nextRefresh;
+static constexpr auto& lastSaid = presentState.lastSaid;
+static constexpr auto& shadow = presentState.shadow;
+static constexpr auto& warned = presentState.warned;
+
+// The machine's renderer verdict, asked once: the check costs a child process, and its
+// answer is the machine's, not a test's, so ResetPresent keeps it.
+namespace {
+struct RendererVerdict {
+  int probedSoftware = -1;  // 1 = no GPU renderer
+  std::string probeWhy;
+};
+}  // namespace
+static RendererVerdict rendererVerdict;
+static constexpr auto& probedSoftware = rendererVerdict.probedSoftware;
+static constexpr auto& probeWhy = rendererVerdict.probeWhy;
 
 // ---- scaling rule
 
@@ -148,7 +195,6 @@ static PresentPath forcedPath() {
   if (!forced || !*forced) return PresentPath::None;
   if (std::strcmp(forced, "surface") == 0) return PresentPath::WindowSurface;
   if (std::strcmp(forced, "renderer") == 0) return PresentPath::Renderer;
-  static std::string warned;
   if (warned != forced) {
     warned = forced;
     SDL_Log("present: KO_PRESENT=%s is neither surface nor renderer; ignored", forced);
@@ -248,21 +294,12 @@ void PresentClose() {
 
 void ResetPresent() {
   PresentClose();
-  bottomUpRenderer = false;
-  frameW = frameH = 0;
-  textureLayout = PixelLayout::RGB565;
-  textureStale = false;
-  placedRealH = placedSdlH = 0;
-  areaW = areaH = 0;
-  surfaceShown = {0, 0, 0, 0};
-  vsyncOn = false;
-  vsyncMissingLogged = false;
-  fullScreenShown = false;
-  framesShown = vsyncSleeps = texturesMade = 0;
-  nextRefresh = 0;
-  lastSaid.clear();
-  // The renderer verdict is the machine's, not a test's: it is kept, as the probe is costly.
+  Renew(presentState);
 }
+
+bool PresentStateIsFresh() { return IsFresh(presentState); }
+
+int PresentRendererVerdict() { return probedSoftware; }
 
 // The renderer's vsync where it has one (an accelerated renderer); otherwise a sleep to the
 // next refresh of the display, and one line in the log saying so.

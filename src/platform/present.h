@@ -30,6 +30,10 @@ bool PresentOpen(int32_t w, int32_t h);
 void PresentClose();
 // Back to the process start (tests): renderer and texture gone, every counter 0.
 void ResetPresent();
+// For the reset test: whether the present's variables are at their start values, and the
+// renderer verdict ResetPresent keeps (-1 not asked yet, 1 no GPU renderer, 0 one).
+bool PresentStateIsFresh();
+int PresentRendererVerdict();
 // Called once per present with the finished frame (the whole surface is shown).
 // waitVBlank maps to the renderer's vsync; where there is none it is logged once.
 void PresentFrame(const Surface* frame, bool waitVBlank);

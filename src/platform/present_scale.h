@@ -10,6 +10,7 @@ namespace plat {
 
 struct Viewport {
   int32_t x, y, w, h;
+  bool operator==(const Viewport&) const = default;
 };
 
 // A window surface as the scaler sees it: 2 or 4 bytes per pixel and its channel masks.

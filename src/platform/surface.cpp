@@ -10,16 +10,27 @@
 #include <new>
 #include <vector>
 
+#include "platform/fresh.h"
 #include "platform/raster_rows.h"
 
 namespace plat {
 
-// ---- state
+// ---- state (ResetSurfaces makes it afresh)
 
-static PixelLayout displayLayout = PixelLayout::RGB565;
-static std::vector<Surface*> liveSurfaces;  // for LoseVideoSurfaces
-static std::vector<uint16_t> scratch;       // source copy when a blit reads its own target
-static std::vector<int32_t> stretchColumns; // source column of each destination column
+namespace {
+struct SurfacesState {
+  PixelLayout displayLayout = PixelLayout::RGB565;
+  std::vector<Surface*> liveSurfaces = {};  // for LoseVideoSurfaces
+  std::vector<uint16_t> scratch = {};       // source copy when a blit reads its own target
+  std::vector<int32_t> stretchColumns = {}; // source column of each destination column
+  bool operator==(const SurfacesState&) const = default;
+};
+}  // namespace
+static SurfacesState surfacesState;
+static constexpr auto& displayLayout = surfacesState.displayLayout;
+static constexpr auto& liveSurfaces = surfacesState.liveSurfaces;
+static constexpr auto& scratch = surfacesState.scratch;
+static constexpr auto& stretchColumns = surfacesState.stretchColumns;
 
 // Larger requests are refused rather than tried: no picture of this library comes close.
 static constexpr int32_t kMaxSide = 32768;
@@ -289,10 +300,10 @@ void ResetSurfaces() {
   std::vector<Surface*> alive;
   alive.swap(liveSurfaces);
   for (Surface* s : alive) ReleaseSurface(s);
-  std::vector<uint16_t>().swap(scratch);
-  std::vector<int32_t>().swap(stretchColumns);
-  displayLayout = PixelLayout::RGB565;
+  Renew(surfacesState);
 }
+
+bool SurfacesStateIsFresh() { return IsFresh(surfacesState); }
 
 void LoseVideoSurfaces() {
   for (Surface* s : liveSurfaces) {

@@ -26,6 +26,7 @@ enum class PixelLayout : uint8_t { RGB565, RGB555 };
 
 struct KeyRuns;  // opaque spans of a keyed surface, kept by the blitter
 
+
 // The public rectangle, so that clipRect and the other rectangles callers see are one type.
 using Rect = koDraw::Rect;
 
@@ -110,6 +111,8 @@ void LoseVideoSurfaces();
 // Back to the process start (tests): every surface still alive released, layout RGB565.
 // Whoever still holds one of them must have let go of it first.
 void ResetSurfaces();
+// For the reset test: whether the surfaces' variables are at their start values.
+bool SurfacesStateIsFresh();
 
 // GDI colour 0x00BBGGRR to a pixel by truncation, and back by shifting left (low bits 0).
 uint16_t ColorToPixel(uint32_t colorref, PixelLayout layout);

@@ -17,29 +17,51 @@
 
 #include "platform/clock.h"
 #include "platform/codepage.h"
+#include "platform/fresh.h"
 #include "platform/input.h"
 #include "platform/present.h"
 
 namespace plat {
 
-// ---- state
+// ---- state (ResetWindow makes it afresh)
 
-static SDL_Window* window = nullptr;
-static WindowProcFn windowProc = nullptr;
-static std::deque<Msg> queue;
-static std::vector<void (*)()> pumpHooks;
-static int32_t active = 0;        // activation as last reported to the procedure
-static int32_t fullScreenMode = 0;
-static int32_t cursorCounter = 0;  // ShowCursor's display counter
-static int32_t cursorArrow = 1;
-static int32_t raiseCount = 0;
-static std::string windowFailure;
-static uint8_t injectedDown[256];
-// Drivers without a real pointer keep the cursor position here.
-static int32_t virtualX = 0, virtualY = 0;
-// The client origin the procedure was last told in WM_MOVE: the cursor calls answer in
-// the same terms, so the shell's cursor-over-client test holds after a full-screen switch.
-static int32_t originX = 0, originY = 0;
+namespace {
+struct WindowState {
+  SDL_Window* window = nullptr;
+  WindowProcFn windowProc = nullptr;
+  std::deque<Msg> queue = {};
+  std::vector<void (*)()> pumpHooks = {};
+  int32_t active = 0;        // activation as last reported to the procedure
+  int32_t fullScreenMode = 0;
+  int32_t cursorCounter = 0;  // ShowCursor's display counter
+  int32_t cursorArrow = 1;
+  int32_t raiseCount = 0;
+  std::string windowFailure = {};
+  uint8_t injectedDown[256] = {};
+  // Drivers without a real pointer keep the cursor position here.
+  int32_t virtualX = 0, virtualY = 0;
+  // The client origin the procedure was last told in WM_MOVE: the cursor calls answer in
+  // the same terms, so the shell's cursor-over-client test holds after a full-screen switch.
+  int32_t originX = 0, originY = 0;
+  bool operator==(const WindowState&) const = default;
+};
+}  // namespace
+static WindowState windowState;
+static constexpr auto& window = windowState.window;
+static constexpr auto& windowProc = windowState.windowProc;
+static constexpr auto& queue = windowState.queue;
+static constexpr auto& pumpHooks = windowState.pumpHooks;
+static constexpr auto& active = windowState.active;
+static constexpr auto& fullScreenMode = windowState.fullScreenMode;
+static constexpr auto& cursorCounter = windowState.cursorCounter;
+static constexpr auto& cursorArrow = windowState.cursorArrow;
+static constexpr auto& raiseCount = windowState.raiseCount;
+static constexpr auto& windowFailure = windowState.windowFailure;
+static constexpr auto& injectedDown = windowState.injectedDown;
+static constexpr auto& virtualX = windowState.virtualX;
+static constexpr auto& virtualY = windowState.virtualY;
+static constexpr auto& originX = windowState.originX;
+static constexpr auto& originY = windowState.originY;
 
 static bool eventsUp() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
 
@@ -405,20 +427,11 @@ void ClearMessageQueue() {
 void ResetWindow() {
   // No WM_DESTROY: the procedure of a finished test must not run (it would post a quit).
   if (window) SDL_DestroyWindow(window);
-  window = nullptr;
-  ClearMessageQueue();
-  std::deque<Msg>().swap(queue);
-  std::vector<void (*)()>().swap(pumpHooks);
-  windowProc = nullptr;
-  active = 0;
-  fullScreenMode = 0;
-  cursorCounter = 0;
-  cursorArrow = 1;
-  raiseCount = 0;
-  virtualX = virtualY = 0;
-  originX = originY = 0;
-  std::string().swap(windowFailure);
+  if (eventsUp()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  Renew(windowState);
 }
+
+bool WindowStateIsFresh() { return IsFresh(windowState); }
 
 static int dropFocus(void*, SDL_Event* e) {
   if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||

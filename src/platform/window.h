@@ -55,6 +55,9 @@ void ClearMessageQueue();
 // Back to the process start (tests): the window destroyed without a message to the
 // procedure, the queue, the procedure and the pump hooks gone, cursor and counters reset.
 void ResetWindow();
+// For the reset test: whether the window's and the queue's variables are at their start
+// values (the injected keys included).
+bool WindowStateIsFresh();
 
 // Cursor. ShowCursor keeps the display counter and returns it; the cursor is visible while
 // the counter is >= 0 and a cursor is set.

@@ -20,11 +20,12 @@
 
 namespace koSound {
 
-int soundReady = 0;
-int soundReloading = 0;
-int reloadSlot = 0;
-char soundPackPath[256] = {};
-SoundObject soundObjects[kSoundObjects];
+DeviceState deviceState;
+// The names the public headers give its members.
+decltype(deviceState.reloadSlot)& reloadSlot = deviceState.reloadSlot;
+decltype(deviceState.soundPackPath)& soundPackPath = deviceState.soundPackPath;
+decltype(deviceState.soundReady)& soundReady = deviceState.soundReady;
+decltype(deviceState.soundReloading)& soundReloading = deviceState.soundReloading;
 
 namespace {
 
@@ -162,6 +163,17 @@ int TakeSlot(const char* location) {
     if (!soundObjects[i].used) return i;
   koSystem::ErrorBoxCp932(location, KO_CP932("オブジェクト数が多過ぎます"), 0);
   return -1;
+}
+
+int BeginLoad(const char* location, int mix) {
+  if (!soundReady) return -1;
+  // In 64 bits: the lowest int has no negation of its own and is simply too many.
+  int64_t count = mix < 0 ? -int64_t(mix) : mix;
+  if (count >= 11) {
+    koSystem::ErrorBoxCp932(location, KO_CP932("ミックス数が多過ぎます"), 0);
+    return -1;
+  }
+  return TakeSlot(location);
 }
 
 int MakeChannels(int slot, const char* location, const void* format, uint32_t formatSize,

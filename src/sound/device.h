@@ -26,6 +26,7 @@ struct StreamInfo {
   uint32_t lastPlay = 0;
   uint8_t endCountdown = 0;
   char streamPackPath[259] = {};
+  bool operator==(const StreamInfo&) const = default;
 };
 
 struct SoundObject {
@@ -47,13 +48,21 @@ struct SoundObject {
   int echoPanDir = 1;
   int echoLooping = 0;
   StreamInfo stream;
+  bool operator==(const SoundObject&) const = default;
 };
 
-extern int soundReady;
-extern int soundReloading;
-extern int reloadSlot;
-extern char soundPackPath[256];
-extern SoundObject soundObjects[kSoundObjects];
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct DeviceState {
+  int soundReady = 0;
+  int soundReloading = 0;
+  int reloadSlot = 0;
+  char soundPackPath[256] = {};
+  SoundObject soundObjects[kSoundObjects] = {};
+  bool operator==(const DeviceState&) const = default;
+};
+extern DeviceState deviceState;
+inline constexpr auto& soundObjects = deviceState.soundObjects;
 
 // Creates the device (opened once for the whole run; 1 on success, 0 silently without one)
 // and clears every buffer entry, releasing the buffers still held; the slots keep their
@@ -75,6 +84,9 @@ void Beep();
 // For the loaders: the slot a load fills (reloadSlot while reloading, else the lowest empty
 // one), or -1 after the box "オブジェクト数が多過ぎます" with `location`.
 int TakeSlot(const char* location);
+// For the loaders with a mix count: the slot of TakeSlot, or -1 without a device, or after
+// the box "ミックス数が多過ぎます" with `location` for 11 or more channels (either sign).
+int BeginLoad(const char* location, int mix);
 // For the loaders: fills channels 0..mixCount-1 of `slot` with buffers of `bufferSize` bytes
 // starting with `data` (fresh settings, or the stored ones while reloading); 0 after the box
 // "サウンドバッファが生成できません" with `location`, the channels made so far released.

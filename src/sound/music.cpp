@@ -12,9 +12,11 @@
 
 namespace koSound {
 
-int midiOpen = 0;
-int midiLoop = 1;
-int midiEnded = 0;
+MusicState musicState;
+// The names the public headers give its members.
+decltype(musicState.midiEnded)& midiEnded = musicState.midiEnded;
+decltype(musicState.midiLoop)& midiLoop = musicState.midiLoop;
+decltype(musicState.midiOpen)& midiOpen = musicState.midiOpen;
 
 namespace {
 

@@ -4,11 +4,19 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
-extern int midiOpen;
-extern int midiLoop;
-extern int midiEnded;
+// This file's variables with their start values (the test reset makes a fresh one); the
+// names below stand for its members.
+struct MusicState {
+  int midiOpen = 0;
+  int midiLoop = 1;
+  int midiEnded = 0;
+  bool operator==(const MusicState&) const = default;
+};
+extern MusicState musicState;
 
 int InitMidi();
 // The play command's MCI result (0 on success).

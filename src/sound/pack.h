@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
 // Appends every "*.WAV" of `folder` (relative to the executable folder) to the pack `packName`

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: Zlib
-// The sound module's reset: buffers freed first, then each variable to the value it is
-// defined with.
+// The sound module's reset: buffers freed first, then its states made afresh.
 #include "sound/reset.h"
 
-#include <cstring>
-
 #include "platform/audio.h"
+#include "platform/fresh.h"
 #include "sound/device.h"
 #include "sound/music.h"
 
@@ -18,15 +16,9 @@ void ResetSoundModule() {
       plat::AudioStop(b);
       plat::AudioReleaseBuffer(b);
     }
-    o = SoundObject();
   }
-  soundReady = 0;
-  soundReloading = 0;
-  reloadSlot = 0;
-  std::memset(soundPackPath, 0, sizeof soundPackPath);
-  midiOpen = 0;
-  midiLoop = 1;
-  midiEnded = 0;
+  plat::Renew(deviceState);
+  plat::Renew(musicState);
 }
 
 }  // namespace koSound

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
 // Opens entry `name` of the pack in soundPackPath as a stream; object number or -1.

@@ -103,14 +103,7 @@ int LoadObject(const char* name, int mix) { return LoadObjectCp932(koSystem::Nam
 
 int LoadObjectCp932(const char* name, int mix) {
   static const char kWhere[] = "koSound::LoadObject";
-  if (!soundReady) return -1;
-  // In 64 bits: the lowest int has no negation of its own and is simply too many.
-  int64_t count = mix < 0 ? -int64_t(mix) : mix;
-  if (count >= 11) {
-    koSystem::ErrorBoxCp932(kWhere, KO_CP932("ミックス数が多過ぎます"), 0);
-    return -1;
-  }
-  int slot = TakeSlot(kWhere);
+  int slot = BeginLoad(kWhere, mix);
   if (slot < 0) return -1;
   char path[512];
   std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), name);

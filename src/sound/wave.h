@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
 // Reads a WAVE file: 0 on success with `format` (WAVEFORMATEX layout, at least 18 bytes) and

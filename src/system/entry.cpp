@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/fresh.h"
 #include "platform/notices.h"
 #include "platform/window.h"
 #include "system/errors.h"
@@ -28,7 +29,9 @@
 
 namespace koSystem {
 
-static int32_t nextKeyEvent = 0;
+EntryState entryState;
+static constexpr auto& nextKeyEvent = entryState.nextKeyEvent;
+static constexpr auto& recordFailed = entryState.recordFailed;
 
 // Injects the script's events for the frame about to run; 1 when any were queued.
 static int32_t feedKeyScript() {
@@ -42,12 +45,7 @@ static int32_t feedKeyScript() {
   return queued;
 }
 
-static int32_t recordFailed = 0;
-
-void ResetEntry() {
-  nextKeyEvent = 0;
-  recordFailed = 0;
-}
+void ResetEntry() { plat::Renew(entryState); }
 
 static int32_t runHook(int32_t point) {
   if (point == kRunBeforeFrame) return feedKeyScript();

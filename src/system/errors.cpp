@@ -22,8 +22,10 @@
 
 namespace koSystem {
 
-int32_t errorRaised = 0;
-int32_t shutdownDone = 0;
+ErrorState errorState;
+// The names the public headers give its members.
+decltype(errorState.errorRaised)& errorRaised = errorState.errorRaised;
+decltype(errorState.shutdownDone)& shutdownDone = errorState.shutdownDone;
 
 static const char* const kErrorCaption = KO_CP932("エラー発生");
 static const char* const kMessageCaption = KO_CP932("メッセージ");

@@ -3,10 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
-extern int32_t errorRaised;
-extern int32_t shutdownDone;
+// The error state with its start values (the test reset makes a fresh one).
+struct ErrorState {
+  int32_t errorRaised = 0;
+  int32_t shutdownDone = 0;
+  bool operator==(const ErrorState&) const = default;
+};
+extern ErrorState errorState;
 
 // Beep and the box "location : message" captioned エラー発生; sets errorRaised; returns 0.
 // A program's call: location and message in the program's text encoding (system/textenc.h).

@@ -12,25 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/fresh.h"
 #include "platform/messages.h"
 
 namespace koSystem {
 
-RunOptions runOptions;
-int32_t (*captureWriter)(const char* path) = nullptr;
-void (*stateWriter)(FILE* out) = nullptr;
-int32_t gameFramesRun = 0;
-
-struct IntOption {
-  std::string name;
-  int32_t* target;
-  std::string help;
-};
-static std::vector<IntOption> extraOptions;
-static std::vector<KeyEvent> keyEvents;
-static std::string extraGiven;
-static bool outputsWritten = false;
-static bool outputsFailed = false;
+OptionsState optionsState;
+// The names the public headers give its members.
+decltype(optionsState.captureWriter)& captureWriter = optionsState.captureWriter;
+decltype(optionsState.gameFramesRun)& gameFramesRun = optionsState.gameFramesRun;
+decltype(optionsState.runOptions)& runOptions = optionsState.runOptions;
+decltype(optionsState.stateWriter)& stateWriter = optionsState.stateWriter;
+static constexpr auto& extraOptions = optionsState.extraOptions;
+static constexpr auto& keyEvents = optionsState.keyEvents;
+static constexpr auto& extraGiven = optionsState.extraGiven;
+static constexpr auto& outputsWritten = optionsState.outputsWritten;
+static constexpr auto& outputsFailed = optionsState.outputsFailed;
 
 void AddIntOption(const char* name, int32_t* target, const char* help) {
   std::string n = name ? name : "";
@@ -358,16 +355,6 @@ void ResetRunOutputs() {
   outputsFailed = false;
 }
 
-void ResetOptions() {
-  runOptions = RunOptions{};
-  captureWriter = nullptr;
-  stateWriter = nullptr;
-  gameFramesRun = 0;
-  std::vector<IntOption>().swap(extraOptions);
-  std::vector<KeyEvent>().swap(keyEvents);
-  std::string().swap(extraGiven);
-  outputsWritten = false;
-  outputsFailed = false;
-}
+void ResetOptions() { plat::Renew(optionsState); }
 
 }  // namespace koSystem

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ko/system.h"  // the public declarations; this header adds the internal ones
 
@@ -11,10 +13,31 @@
 
 namespace koSystem {
 
-// Set by koDraw::Screen: writes the back buffer as a BMP; 1 on success.
-extern int32_t (*captureWriter)(const char* path);
-// Set by the game's set-up: writes the game's JSON state.
-extern void (*stateWriter)(FILE* out);
+// A program's own "--name N" switch (AddIntOption).
+struct IntOption {
+  std::string name;
+  int32_t* target;
+  std::string help;
+  bool operator==(const IntOption&) const = default;
+};
+
+// The switches' variables with their start values; ResetOptions makes a fresh one. The
+// names below stand for its members.
+struct OptionsState {
+  RunOptions runOptions;
+  // Set by koDraw::Screen: writes the back buffer as a BMP; 1 on success.
+  int32_t (*captureWriter)(const char* path) = nullptr;
+  // Set by the game's set-up: writes the game's JSON state.
+  void (*stateWriter)(FILE* out) = nullptr;
+  int32_t gameFramesRun = 0;  // number of GameFrame calls so far
+  std::vector<IntOption> extraOptions;
+  std::vector<KeyEvent> keyEvents;
+  std::string extraGiven;
+  bool outputsWritten = false;
+  bool outputsFailed = false;
+  bool operator==(const OptionsState&) const = default;
+};
+extern OptionsState optionsState;
 
 // Parses argv into runOptions; 0 with a message on standard error for a bad switch or line.
 // Arguments that do not start with "--" are ignored (a launcher's file, a field code).
@@ -36,7 +59,5 @@ int32_t RunOutputsFailed();
 void ResetRunOutputs();
 // Back to the process start (tests): no switches, no extra options, no key script, no writers.
 void ResetOptions();
-// Number of GameFrame calls so far.
-extern int32_t gameFramesRun;
 
 }  // namespace koSystem

@@ -9,11 +9,21 @@
 
 namespace koSystem {
 
-uint32_t targetFrameRate = 0;
-uint32_t framePeriodMs = 0;
-uint32_t frameSlotStart = 0;
-uint8_t timerWaitEnabled = 0;
-uint32_t waitSlots[12] = {};
+PacingState pacingState;
+// The names the public headers give its members.
+decltype(pacingState.framePeriodMs)& framePeriodMs = pacingState.framePeriodMs;
+decltype(pacingState.frameSlotStart)& frameSlotStart = pacingState.frameSlotStart;
+decltype(pacingState.targetFrameRate)& targetFrameRate = pacingState.targetFrameRate;
+decltype(pacingState.timerWaitEnabled)& timerWaitEnabled = pacingState.timerWaitEnabled;
+decltype(pacingState.waitSlots)& waitSlots = pacingState.waitSlots;
+}  // namespace koSystem
+
+namespace koDraw {
+// The names the public headers give its members.
+decltype(koSystem::pacingState.vblankWaitEnabled)& vblankWaitEnabled = koSystem::pacingState.vblankWaitEnabled;
+}  // namespace koDraw
+
+namespace koSystem {
 
 static const char* const kWaitRange = KO_CP932("ウェイトNoが範囲外です");
 
@@ -80,20 +90,9 @@ void Delay(uint32_t ms) {
   ResetFrameClock();
 }
 
-// Process start: 1 ms timer resolution (nanosleep has it already), 60 frames, timer pacing.
-struct FrameTimer {
-  FrameTimer() {
-    SetFrameRate(60);
-    SetWaitMode(1);
-  }
-};
-static FrameTimer frameTimer;
-
 }  // namespace koSystem
 
 namespace koDraw {
-
-int32_t vblankWaitEnabled = 0;
 
 void SetVBlankWait(int32_t flag) { vblankWaitEnabled = flag; }
 

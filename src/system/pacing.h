@@ -4,16 +4,26 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"    // koDraw::vblankWaitEnabled
 #include "ko/system.h"  // the public declarations; this header adds the internal ones
 
 namespace koSystem {
 
-extern uint32_t targetFrameRate;
-extern uint32_t framePeriodMs;
-extern uint32_t frameSlotStart;
-extern uint8_t timerWaitEnabled;
-// Slots 1 to 10 for SetWait/InitWait/IsWaitOver, 11 for Delay; index 0 is unused.
-extern uint32_t waitSlots[12];
+// Pacing's variables with the values the process starts with: 60 frames per second, timer
+// pacing (nanosleep has the 1 ms resolution already). The test reset makes a fresh one; the
+// names below stand for its members.
+struct PacingState {
+  uint32_t targetFrameRate = 60;
+  uint32_t framePeriodMs = 1000 / 60;
+  uint32_t frameSlotStart = 0;
+  uint8_t timerWaitEnabled = 1;
+  // Slots 1 to 10 for SetWait/InitWait/IsWaitOver, 11 for Delay; index 0 is unused.
+  uint32_t waitSlots[12] = {};
+  // 1 = the present waits for the vertical blank; set through SetVBlankWait / SetWaitMode.
+  int32_t vblankWaitEnabled = 0;
+  bool operator==(const PacingState&) const = default;
+};
+extern PacingState pacingState;
 
 int32_t SetFrameRate(uint32_t fps);
 int32_t WaitFrame();
@@ -27,8 +37,6 @@ void Delay(uint32_t ms);
 
 namespace koDraw {
 
-// 1 = the present waits for the vertical blank; set through SetVBlankWait / SetWaitMode.
-extern int32_t vblankWaitEnabled;
 void SetVBlankWait(int32_t flag);
 
 }  // namespace koDraw

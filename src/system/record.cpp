@@ -10,28 +10,25 @@
 #include <cstring>
 #include <string>
 
+#include "platform/fresh.h"
 #include "platform/messages.h"
 #include "system/options.h"
 #include "system/winproc.h"
 
 namespace koSystem {
 
-static FILE* file = nullptr;
-static std::string filePath;
-static std::string waiting;      // "KEY down|up" entries, one per line, for the next frame
-static int32_t framesSeen = 0;   // the last frame number written
-static int writeError = 0;       // errno of the first failed write, 0 while all went well
-static uint8_t keyDown[256];
+RecordState recordState;
+static constexpr auto& file = recordState.file;
+static constexpr auto& filePath = recordState.filePath;
+static constexpr auto& waiting = recordState.waiting;
+static constexpr auto& framesSeen = recordState.framesSeen;
+static constexpr auto& writeError = recordState.writeError;
+static constexpr auto& keyDown = recordState.keyDown;
 
 void ResetRecording() {
   // A test's unfinished recording is closed as it is: its last line is not written.
   if (file) std::fclose(file);
-  file = nullptr;
-  std::string().swap(filePath);
-  std::string().swap(waiting);
-  framesSeen = 0;
-  writeError = 0;
-  std::memset(keyDown, 0, sizeof keyDown);
+  plat::Renew(recordState);
 }
 
 // A word for a shell command: left bare when it holds only safe characters, else in single

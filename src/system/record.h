@@ -3,6 +3,8 @@
 // so that --keys with the same seed and frame count plays the run again.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace koSystem {
 
@@ -18,6 +20,17 @@ void RecordFrameStart(int32_t frame);
 // Writes the last line (the frames run) and closes the file; later calls do nothing. 0 with
 // a message when the file could not be written whole.
 int32_t StopRecording();
+// The recorder's variables with their start values; ResetRecording makes a fresh one.
+struct RecordState {
+  FILE* file = nullptr;
+  std::string filePath;
+  std::string waiting;      // "KEY down|up" entries, one per line, for the next frame
+  int32_t framesSeen = 0;   // the last frame number written
+  int writeError = 0;       // errno of the first failed write, 0 while all went well
+  uint8_t keyDown[256] = {};
+  bool operator==(const RecordState&) const = default;
+};
+extern RecordState recordState;
 // Back to the process start (tests): an open recording closed without its last line.
 void ResetRecording();
 // The window procedure a recording run installs: records, then koSystem::WindowProc.

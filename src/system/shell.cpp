@@ -20,28 +20,35 @@
 
 namespace koSystem {
 
-void* mainWindow = nullptr;
-void* appInstance = nullptr;
-char commandLine[256] = {};
-int32_t instanceMutex = 0;
-int32_t windowOptions = 0;
-int32_t fullScreen = 0;
-int32_t windowWidth = 800, windowHeight = 600;
-int32_t cursorClipEnabled = 0;
-int32_t appActive = 0;
-int32_t cursorShown = 0;
-int32_t messageBoxOpen = 0;
-int32_t imeEnabled = 0;
-float frameTime = 0.0f;
-uint32_t lastFrameTick = 0;
-int32_t currentScene = 0, previousScene = 0, pendingScene = 0, sceneChanged = 0;
-int32_t blinkOn = 0;
-uint32_t blinkToggleTick = 0;
-int32_t prevMouseX = 0, prevMouseY = 0;
-int32_t mouseDeltaX = 0, mouseDeltaY = 0;
-
-static void (*sceneFrame)() = nullptr;
-static int32_t (*runHook)(int32_t point) = nullptr;
+ShellState shellState;
+// The names the public headers give its members.
+decltype(shellState.appActive)& appActive = shellState.appActive;
+decltype(shellState.appInstance)& appInstance = shellState.appInstance;
+decltype(shellState.blinkOn)& blinkOn = shellState.blinkOn;
+decltype(shellState.blinkToggleTick)& blinkToggleTick = shellState.blinkToggleTick;
+decltype(shellState.commandLine)& commandLine = shellState.commandLine;
+decltype(shellState.currentScene)& currentScene = shellState.currentScene;
+decltype(shellState.cursorClipEnabled)& cursorClipEnabled = shellState.cursorClipEnabled;
+decltype(shellState.cursorShown)& cursorShown = shellState.cursorShown;
+decltype(shellState.frameTime)& frameTime = shellState.frameTime;
+decltype(shellState.fullScreen)& fullScreen = shellState.fullScreen;
+decltype(shellState.imeEnabled)& imeEnabled = shellState.imeEnabled;
+decltype(shellState.instanceMutex)& instanceMutex = shellState.instanceMutex;
+decltype(shellState.lastFrameTick)& lastFrameTick = shellState.lastFrameTick;
+decltype(shellState.mainWindow)& mainWindow = shellState.mainWindow;
+decltype(shellState.messageBoxOpen)& messageBoxOpen = shellState.messageBoxOpen;
+decltype(shellState.mouseDeltaX)& mouseDeltaX = shellState.mouseDeltaX;
+decltype(shellState.mouseDeltaY)& mouseDeltaY = shellState.mouseDeltaY;
+decltype(shellState.pendingScene)& pendingScene = shellState.pendingScene;
+decltype(shellState.prevMouseX)& prevMouseX = shellState.prevMouseX;
+decltype(shellState.prevMouseY)& prevMouseY = shellState.prevMouseY;
+decltype(shellState.previousScene)& previousScene = shellState.previousScene;
+decltype(shellState.sceneChanged)& sceneChanged = shellState.sceneChanged;
+decltype(shellState.windowHeight)& windowHeight = shellState.windowHeight;
+decltype(shellState.windowOptions)& windowOptions = shellState.windowOptions;
+decltype(shellState.windowWidth)& windowWidth = shellState.windowWidth;
+static constexpr auto& sceneFrame = shellState.sceneFrame;
+static constexpr auto& runHook = shellState.runHook;
 
 void InitState() {
   mainWindow = nullptr;

@@ -4,27 +4,37 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
-extern void* mainWindow;          // the game window; nullptr until created
-extern void* appInstance;
-extern char commandLine[256];     // the command line, at most 255 bytes and a zero
-extern int32_t instanceMutex;     // 0 = none held, else the platform's lock
-extern int32_t windowOptions;     // 1 normal z-order, 2 run while inactive, 4 hidden
-extern int32_t fullScreen;
-extern int32_t windowWidth, windowHeight;
-extern int32_t cursorClipEnabled;
-extern int32_t appActive;
-extern int32_t cursorShown;
-extern int32_t messageBoxOpen;
-extern int32_t imeEnabled;
-extern float frameTime;           // seconds covered by the current frame
-extern uint32_t lastFrameTick;
-extern int32_t currentScene, previousScene, pendingScene, sceneChanged;
-extern int32_t blinkOn;
-extern uint32_t blinkToggleTick;
-extern int32_t prevMouseX, prevMouseY;
-extern int32_t mouseDeltaX, mouseDeltaY;
+// The shell's variables with their start values, in one place: the test reset makes a fresh
+// one. The names below stand for its members, so callers use them as plain variables.
+struct ShellState {
+  void* mainWindow = nullptr;          // the game window; nullptr until created
+  void* appInstance = nullptr;
+  char commandLine[256] = {};          // the command line, at most 255 bytes and a zero
+  int32_t instanceMutex = 0;           // 0 = none held, else the platform's lock
+  int32_t windowOptions = 0;           // 1 normal z-order, 2 run while inactive, 4 hidden
+  int32_t fullScreen = 0;
+  int32_t windowWidth = 800, windowHeight = 600;
+  int32_t cursorClipEnabled = 0;
+  int32_t appActive = 0;
+  int32_t cursorShown = 0;
+  int32_t messageBoxOpen = 0;
+  int32_t imeEnabled = 0;
+  float frameTime = 0.0f;              // seconds covered by the current frame
+  uint32_t lastFrameTick = 0;
+  int32_t currentScene = 0, previousScene = 0, pendingScene = 0, sceneChanged = 0;
+  int32_t blinkOn = 0;
+  uint32_t blinkToggleTick = 0;
+  int32_t prevMouseX = 0, prevMouseY = 0;
+  int32_t mouseDeltaX = 0, mouseDeltaY = 0;
+  void (*sceneFrame)() = nullptr;      // SetSceneFrame's
+  int32_t (*runHook)(int32_t point) = nullptr;  // SetRunHook's
+  bool operator==(const ShellState&) const = default;
+};
+extern ShellState shellState;
 
 // Start values of the shell, mouse and key variables; the first thing the entry does.
 void InitState();

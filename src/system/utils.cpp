@@ -16,9 +16,11 @@
 
 namespace koSystem {
 
-char exeFolder[256] = {};
-char saveFolder[256] = {};
-char saveFolderLeaf[256] = {};
+UtilsState utilsState;
+// The names the public headers give its members.
+decltype(utilsState.exeFolder)& exeFolder = utilsState.exeFolder;
+decltype(utilsState.saveFolder)& saveFolder = utilsState.saveFolder;
+decltype(utilsState.saveFolderLeaf)& saveFolderLeaf = utilsState.saveFolderLeaf;
 
 static void copyText(char* dst, size_t size, const char* src) {
   size_t n = std::strlen(src);
@@ -41,10 +43,10 @@ static long lastSeparator(const char* text, size_t end) {
 }
 
 const char* GetExeFolderCp932(int32_t useSaveFolder) {
-  // The executable does not move: its folder is found once, so later calls (every load asks)
-  // need no memory.
-  static char plainFolder[256] = {};
-  static int32_t found = -1;  // -1 not yet asked, 0 no CP932 form, 1 in plainFolder
+  // The executable does not move: its folder is found once (again after a test's reset), so
+  // later calls (every load asks) need no memory.
+  auto& plainFolder = utilsState.plainFolder;
+  auto& found = utilsState.folderFound;
   if (found < 0) {
     std::string folder;
     bool ok = false;
@@ -58,7 +60,7 @@ const char* GetExeFolderCp932(int32_t useSaveFolder) {
     if (ok) copyText(plainFolder, sizeof plainFolder, folder.c_str());
   }
   if (found == 0) {
-    static bool warned = false;
+    auto& warned = utilsState.folderWarned;
     if (!warned) {
       std::fprintf(stderr, "koSystem::GetExeFolder: the executable's folder has no CP932 form "
                            "within 255 bytes\n");

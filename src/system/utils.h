@@ -4,11 +4,23 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
-extern char exeFolder[256];
-extern char saveFolder[256];
-extern char saveFolderLeaf[256];
+// The folders with their start values (the test reset makes a fresh one); the names below
+// stand for its members.
+struct UtilsState {
+  char exeFolder[256] = {};
+  char saveFolder[256] = {};
+  char saveFolderLeaf[256] = {};
+  // GetExeFolder's own: the executable's folder, found once.
+  char plainFolder[256] = {};
+  int32_t folderFound = -1;  // -1 not yet asked, 0 no CP932 form, 1 in plainFolder
+  bool folderWarned = false;
+  bool operator==(const UtilsState&) const = default;
+};
+extern UtilsState utilsState;
 
 // The executable's folder ending in "\"; with 1 and a save folder, saveFolder\leaf\.
 const char* GetExeFolder(int32_t useSaveFolder);

@@ -14,19 +14,26 @@
 
 namespace koSystem {
 
-int32_t mouseX = 0, mouseY = 0;
-int32_t leftButtonDown = 0, rightButtonDown = 0;
-int32_t leftPressLatch = 0, rightPressLatch = 0;
-int32_t leftClicked = 0, rightClicked = 0;
-int32_t leftDoubleClicked = 0, rightDoubleClicked = 0;
-int32_t heldMouseButton = 0;
-int32_t lastMouseButton = 0;
-int32_t lockedLeftButtonDown = 0;
-
-int32_t clientOriginX = 0, clientOriginY = 0;
-WinRect presentRect = {0, 0, 0, 0};
-int32_t cursorClipped = 0;
-int32_t closeState = 0;
+WindowProcState windowProcState;
+// The names the public headers give its members.
+decltype(windowProcState.clientOriginX)& clientOriginX = windowProcState.clientOriginX;
+decltype(windowProcState.clientOriginY)& clientOriginY = windowProcState.clientOriginY;
+decltype(windowProcState.closeState)& closeState = windowProcState.closeState;
+decltype(windowProcState.cursorClipped)& cursorClipped = windowProcState.cursorClipped;
+decltype(windowProcState.heldMouseButton)& heldMouseButton = windowProcState.heldMouseButton;
+decltype(windowProcState.lastMouseButton)& lastMouseButton = windowProcState.lastMouseButton;
+decltype(windowProcState.leftButtonDown)& leftButtonDown = windowProcState.leftButtonDown;
+decltype(windowProcState.leftClicked)& leftClicked = windowProcState.leftClicked;
+decltype(windowProcState.leftDoubleClicked)& leftDoubleClicked = windowProcState.leftDoubleClicked;
+decltype(windowProcState.leftPressLatch)& leftPressLatch = windowProcState.leftPressLatch;
+decltype(windowProcState.lockedLeftButtonDown)& lockedLeftButtonDown = windowProcState.lockedLeftButtonDown;
+decltype(windowProcState.mouseX)& mouseX = windowProcState.mouseX;
+decltype(windowProcState.mouseY)& mouseY = windowProcState.mouseY;
+decltype(windowProcState.presentRect)& presentRect = windowProcState.presentRect;
+decltype(windowProcState.rightButtonDown)& rightButtonDown = windowProcState.rightButtonDown;
+decltype(windowProcState.rightClicked)& rightClicked = windowProcState.rightClicked;
+decltype(windowProcState.rightDoubleClicked)& rightDoubleClicked = windowProcState.rightDoubleClicked;
+decltype(windowProcState.rightPressLatch)& rightPressLatch = windowProcState.rightPressLatch;
 
 void SetActive(int32_t flag) { appActive = flag; }
 

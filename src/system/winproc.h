@@ -8,19 +8,24 @@
 
 namespace koSystem {
 
-extern int32_t mouseX, mouseY;
-extern int32_t leftButtonDown, rightButtonDown;
-extern int32_t leftPressLatch, rightPressLatch;
-extern int32_t leftClicked, rightClicked;
-extern int32_t leftDoubleClicked, rightDoubleClicked;
-extern int32_t heldMouseButton;     // 1 left, 2 right, 0 none
-extern int32_t lastMouseButton;
-extern int32_t lockedLeftButtonDown;
-
-extern int32_t clientOriginX, clientOriginY;
-extern WinRect presentRect;         // where the present puts the back buffer, windowed
-extern int32_t cursorClipped;
-extern int32_t closeState;          // 0 running, 1 user closed, 2 shutdown has run
+// The window procedure's variables with their start values (the test reset makes a fresh
+// one); the names below stand for its members.
+struct WindowProcState {
+  int32_t mouseX = 0, mouseY = 0;
+  int32_t leftButtonDown = 0, rightButtonDown = 0;
+  int32_t leftPressLatch = 0, rightPressLatch = 0;
+  int32_t leftClicked = 0, rightClicked = 0;
+  int32_t leftDoubleClicked = 0, rightDoubleClicked = 0;
+  int32_t heldMouseButton = 0;       // 1 left, 2 right, 0 none
+  int32_t lastMouseButton = 0;
+  int32_t lockedLeftButtonDown = 0;
+  int32_t clientOriginX = 0, clientOriginY = 0;
+  WinRect presentRect = {0, 0, 0, 0};  // where the present puts the back buffer, windowed
+  int32_t cursorClipped = 0;
+  int32_t closeState = 0;            // 0 running, 1 user closed, 2 shutdown has run
+  bool operator==(const WindowProcState&) const = default;
+};
+extern WindowProcState windowProcState;
 
 intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void SetActive(int32_t flag);

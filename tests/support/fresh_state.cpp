@@ -3,6 +3,8 @@
 // process (the suites also run whole and shuffled): each module's reset, then the working
 // folder, the environment and the C random sequence as they were at start. Linked into every
 // test program; the resets run again after the last test, so nothing is held at exit.
+#include "support/fresh_state.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,13 +47,7 @@ void RestoreEnvironment() {
 }
 
 void ResetEverything() {
-  // Modules let go of their surfaces and buffers before the platform frees the rest.
-  ResetGameModule();
-  koSound::ResetSoundModule();
-  koDraw::ResetDrawModule();
-  plat::ResetPlatform();
-  koSystem::ResetInputModule();
-  koSystem::ResetSystemModule();
+  ResetModules();
   if (!startFolder.empty() && chdir(startFolder.c_str()) != 0)
     ADD_FAILURE() << "cannot return to the starting folder " << startFolder;
   RestoreEnvironment();
@@ -74,3 +70,13 @@ const bool registered = [] {
 }();
 
 }  // namespace
+
+void ResetModules() {
+  // Modules let go of their surfaces and buffers before the platform frees the rest.
+  ResetGameModule();
+  koSound::ResetSoundModule();
+  koDraw::ResetDrawModule();
+  plat::ResetPlatform();
+  koSystem::ResetInputModule();
+  koSystem::ResetSystemModule();
+}

@@ -275,7 +275,8 @@ TEST(Assets, GeneratorRepeatsItsOutputExactly) {
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   };
   for (const char* name : {"BMP/m_cp.bmp", "BMP/princess.bmp", "BMP/damenzu_ef00.bmp", "BMP/waku.BMP",
-                           "map_data.txt"})
+                           "map_data.txt", "MAIN.bmp", "icons/64x64/belmoko.png",
+                           "icons/256x256/belmoko.png"})
     EXPECT_EQ(bytes(kOut + "/" + name), bytes(dir + "/" + name)) << name;
 }
 

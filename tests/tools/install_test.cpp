@@ -63,10 +63,12 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/BMP/princess.bmp"));
   EXPECT_TRUE(fs::exists(prefix + "/lib/belmoko/MAIN.bmp"));
   EXPECT_TRUE(fs::exists(prefix + "/share/belmoko/map_data.txt"));
-  for (const char* page : {"man6/belmoko.6.gz", "man6/kodemo.6.gz", "man1/kopack.1.gz"})
+  for (const char* page : {"man6/belmoko.6.gz", "man1/kodemo.1.gz", "man1/kopack.1.gz"})
     EXPECT_TRUE(fs::exists(prefix + "/share/man/" + page)) << page;
-  EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/48x48/apps/belmoko.png"));
-  std::ifstream desktop(prefix + "/share/applications/belmoko.desktop");
+  for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
+    EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/" + size + "/apps/belmoko.png")) << size;
+  EXPECT_TRUE(fs::exists(prefix + "/share/metainfo/org.example.belmoko.metainfo.xml"));
+  std::ifstream desktop(prefix + "/share/applications/org.example.belmoko.desktop");
   std::string entry((std::istreambuf_iterator<char>(desktop)), {});
   EXPECT_NE(entry.find("Exec=" + prefix + "/bin/belmoko\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Icon=belmoko\n"), std::string::npos) << entry;
@@ -106,9 +108,14 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_TRUE(fs::exists(prefix + "/bin/kopack"));
   // The installed README's links resolve beside it.
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README.md"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/README"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/LICENSE"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/examples/minimal/CMakeLists.txt"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/guide.md"));
   EXPECT_TRUE(fs::exists(prefix + "/share/doc/ko/docs/screenshot.png"));
-  // The demo through its link in bin/, with its sounds found beside the real executable.
+  // The demo in bin/, with its sounds found in the tools' data folder.
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/kodemo"));
+  EXPECT_TRUE(fs::exists(prefix + "/share/ko-tools/chime.wav"));
   EXPECT_EQ(Sh("(" + prefix + "/bin/kodemo --headless --frames 3 --screen 13 2>" +
                (work / "demo.err").string() + ")"),
             0);

@@ -4,6 +4,8 @@
 // "kopack image build" and "extract" (BMP and --png); damaged files are skipped by name.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -327,6 +329,30 @@ TEST_F(KopackPng, PngExtractNamesAndCollisions) {
     EXPECT_TRUE(fs::exists(dir / "out" / name)) << name;
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 3);
   EXPECT_EQ(RunKopack("sound extract --png " + P("n.pak") + " " + P("out")).status, 1);
+}
+
+// Chunks that declare 2 GiB before the image take no memory: the reader passes over ancillary
+// chunks it has no use for and caps what libpng may allocate for one. Decoded in a child, whose
+// peak resident size then tells.
+TEST_F(KopackPng, HugeChunkLengthsTakeNoMemory) {
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP"}) {
+    std::vector<uint8_t> b = HeaderOnly(1, 1);
+    b.resize(b.size() - 12);  // the empty IDAT
+    Put32BE(&b, 0x7FFFFFFF);
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), {'a', 'b', 'c', 0, 0, 0, 0});
+    pid_t pid = fork();
+    if (pid == 0) {
+      plat::Bitmap bmp;
+      std::string why;
+      _exit(kopack::DecodePng(b.data(), b.size(), &bmp, &why) ? 1 : 0);
+    }
+    int st = 0;
+    rusage use{};
+    ASSERT_EQ(wait4(pid, &st, 0, &use), pid);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << type << " is not a whole file";
+    EXPECT_LT(use.ru_maxrss, 512 * 1024) << type << ": peak of " << use.ru_maxrss << " KiB";
+  }
 }
 
 }  // namespace

@@ -95,11 +95,13 @@ TEST_F(Kopack, EntryNamesNeverLeaveTheOutputFolder) {
   fclose(f);
   ToolRun x = RunKopack("image extract " + P("evil.pak") + " " + P("out"));
   EXPECT_EQ(x.status, 0) << x.out;
-  EXPECT_NE(x.out.find("refused"), std::string::npos);
+  EXPECT_NE(x.out.find("entry 1 is named \"../escaped.bmp\", not a plain file name; written as "
+                       "entry_001.bmp"), std::string::npos) << x.out;
   EXPECT_FALSE(fs::exists(dir / "escaped.bmp"));
   EXPECT_FALSE(fs::exists(dir / "out" / "a"));
   EXPECT_TRUE(fs::exists(dir / "out" / "fine.bmp"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::exists(dir / "out" / "entry_005.bmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 6);
 }
 
 TEST_F(Kopack, ExitStatusSaysWhatWentWrong) {

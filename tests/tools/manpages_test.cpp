@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(ManPages, RenderWithoutWarnings) {
   const fs::path man = fs::path(KO_TEST_DATA).parent_path().parent_path() / "docs" / "man";
-  for (const char* page : {"belmoko.6", "kodemo.6", "kopack.1"}) {
+  for (const char* page : {"belmoko.6", "kodemo.1", "kopack.1"}) {
     const std::string file = (man / page).string();
     ASSERT_TRUE(fs::exists(file)) << file;
     ToolRun lint = RunTool("groff -man -ww -z " + file);
@@ -58,7 +58,7 @@ TEST(ManPages, NameEverySwitchAndExitStatusOfTheirProgram) {
     const char* program;
     const char* page;
     const char* optionsHeading;
-  } pages[] = {{"belmoko", "belmoko.6", "OPTIONS"}, {"kodemo", "kodemo.6", "OPTIONS"},
+  } pages[] = {{"belmoko", "belmoko.6", "OPTIONS"}, {"kodemo", "kodemo.1", "OPTIONS"},
                {"kopack", "kopack.1", "COMMANDS"}};
   for (const Page& p : pages) {
     const std::string exe = std::string(KO_BUILD_DIR) + "/" + p.program;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // The asset generator: draws every picture the game loads into OUT/BMP and writes the world
-// map to OUT/map_data.txt. Usage: assetgen OUT
+// map to OUT/map_data.txt, and the game's icons to OUT/MAIN.bmp and OUT/icons. Usage: assetgen OUT
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,10 +56,16 @@ int main(int argc, char** argv) {
   }
   ok &= Save(bmp, "damenzu_ef00.bmp", DrawFlightEffect());
   // The window icon beside the executable (black is its transparent colour), and the same
-  // picture for desktop menus.
-  Image icon = DrawIcon();
-  ok &= WritePng(out + "/belmoko.png", icon);
-  ok &= Save(out, "MAIN.bmp", icon);
+  // picture at the sizes desktop menus and software centres ask for.
+  ok &= Save(out, "MAIN.bmp", DrawIcon(48));
+  for (int size : {48, 64, 128, 256}) {
+    const std::string dir = out + "/icons/" + std::to_string(size) + "x" + std::to_string(size);
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !WritePng(dir + "/belmoko.png", DrawIcon(size))) {
+      std::fprintf(stderr, "assetgen: cannot write %s/belmoko.png\n", dir.c_str());
+      ok = 0;
+    }
+  }
 
   // One map row per line, as the game's reader expects by convention.
   const std::string mapPath = out + "/map_data.txt";

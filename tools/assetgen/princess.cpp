@@ -290,13 +290,16 @@ Image DrawPrincessSheet() {
   return sheet;
 }
 
-Image DrawIcon() {
-  // Her front view on a round badge; outside the badge stays empty (transparent).
-  Image icon = MakeImage(48, 48);
+Image DrawIcon(int size) {
+  // Her front view on a round badge; outside the badge stays empty (transparent). The badge is
+  // laid out on a 48-unit grid: a larger icon draws the badge at its own resolution and takes
+  // each figure pixel from the 48-pixel figure under its centre.
+  Image icon = MakeImage(size, size);
+  const double unit = 48.0 / size;
   const uint32_t rim = Rgb(120, 40, 110), inner = Rgb(255, 214, 236);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 48; ++x) {
-      double dx = x - 23.5, dy = y - 23.5, d = std::sqrt(dx * dx + dy * dy);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double dx = (x + 0.5) * unit - 24, dy = (y + 0.5) * unit - 24, d = std::sqrt(dx * dx + dy * dy);
       if (d <= 23.5) SetPixel(icon, x, y, d > 21.5 ? rim : Mix(inner, Rgb(236, 150, 200), d / 21.5));
     }
   Image body = Body(kFront, Pose());
@@ -304,10 +307,10 @@ Image DrawIcon() {
   // The figure's upper part fills the badge; the hem is cut by the rim.
   Image frame = MakeImage(48, 48);
   Blit(frame, body, 0, 6);
-  for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 48; ++x) {
-      double dx = x - 23.5, dy = y - 23.5;
-      uint32_t c = GetPixel(frame, x, y);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double dx = (x + 0.5) * unit - 24, dy = (y + 0.5) * unit - 24;
+      uint32_t c = GetPixel(frame, static_cast<int>((x + 0.5) * unit), static_cast<int>((y + 0.5) * unit));
       if (c != kEmpty && dx * dx + dy * dy <= 21.5 * 21.5) SetPixel(icon, x, y, c);
     }
   return icon;

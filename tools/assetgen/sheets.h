@@ -14,7 +14,7 @@ constexpr uint32_t kBlackKey = 0x000000u;
 constexpr uint32_t kCornerKey = 0xFF00FFu;
 
 Image DrawPrincessSheet();                 // 9 x 8 frames of 96 x 96
-Image DrawIcon();                          // 48 x 48 window icon: the princess on a badge
+Image DrawIcon(int size);                  // size x size icon: the princess on a badge
 Image DrawFollowerSheet(int who, bool numbered);  // 9 x 6 frames of 56 x 56
 Image DrawFlightEffect();                  // 8 x 2 frames of 56 x 56
 Image DrawWalkerSheet(int variant);        // 6 x 5 frames of 48 x 48

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/bmp.h"
@@ -21,6 +22,14 @@ constexpr int64_t kPngMaxPixels = int64_t(1) << 24;
 bool DecodePng(const uint8_t* data, size_t size, plat::Bitmap* out, std::string* why);
 // The same for a file.
 bool ReadPngFile(const char* path, plat::Bitmap* out, std::string* why);
+
+// Fills row y (0 the top row) of a picture being written, width x 3 bytes R, G, B; false
+// stops the writing.
+using PngRow = bool (*)(void* rows, int y, uint8_t* rgb);
+
+// Writes a width x height picture, row by row from the top, to an open file as an 8-bit RGB PNG
+// without alpha. False when a row cannot be had or the file cannot be written completely.
+bool WritePng(FILE* f, int width, int height, PngRow row, void* rows);
 
 // Writes width x height GDI colours, top row first, as an 8-bit RGB PNG without alpha.
 // False when the file cannot be written completely.
