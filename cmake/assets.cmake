@@ -1,8 +1,18 @@
 # SPDX-License-Identifier: Zlib
 # The game's pictures and world map are drawn in code: a host tool writes them at build time,
 # the pictures into BMP/ beside the game and map_data.txt into the build folder it starts in.
-file(GLOB ASSETGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../tools/assetgen/*.cpp)
-add_executable(assetgen ${ASSETGEN_SOURCES})
+add_executable(assetgen
+  tools/assetgen/chips.cpp
+  tools/assetgen/enemies.cpp
+  tools/assetgen/followers.cpp
+  tools/assetgen/image.cpp
+  tools/assetgen/main.cpp
+  tools/assetgen/paint.cpp
+  tools/assetgen/pictures.cpp
+  tools/assetgen/princess.cpp
+  tools/assetgen/rooms.cpp
+  tools/assetgen/world.cpp
+)
 # Optimised in every configuration so that sanitizer builds do not wait on it.
 target_compile_options(assetgen PRIVATE -O2)
 

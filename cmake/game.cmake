@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: Zlib
-# The game's benchmark runs real frames: it needs the pictures beside itself and reads the
-# map from the build folder, as the game does from its working folder.
-if(TARGET bench_game)
-  add_dependencies(bench_game assets)
-  target_compile_definitions(bench_game PRIVATE KO_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  add_custom_command(TARGET bench_game POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_BINARY_DIR}/BMP
-            $<TARGET_FILE_DIR:bench_game>/BMP)
-endif()
-# The end-to-end tests run the game binary with the pictures and map the build draws.
-if(TARGET test_game)
-  add_dependencies(test_game belmoko)
-endif()
+# The game: its rules as a library, so tests can link them without the entry, and the program.
+add_library(belmoko_game STATIC
+  src/game/camera.cpp
+  src/game/enemies.cpp
+  src/game/followers.cpp
+  src/game/game.cpp
+  src/game/gathering.cpp
+  src/game/heading.cpp
+  src/game/princess.cpp
+  src/game/shots.cpp
+  src/game/state_file.cpp
+  src/game/world.cpp
+)
+target_link_libraries(belmoko_game PUBLIC ko)
+add_executable(belmoko src/game/app/game_app.cpp)
+target_link_libraries(belmoko PRIVATE ko_main belmoko_game)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // Fuzz target for the key-script reader: any bytes as the --keys file, with and without a
-// frame bound; what it accepts must be events of script keys in frame order.
+// frame bound (none, 0, 50); what it accepts must be events of script keys (Alt among them)
+// in frame order, within the bound.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -20,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   char path[64];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  for (int32_t frames : {0, 50}) {
+  for (int32_t frames : {-1, 0, 50}) {
     if (koSystem::LoadKeyScript(path, frames)) {
       int32_t last = 1;
       for (int32_t i = 0; i < koSystem::runOptions.keyCount; ++i) {
         const koSystem::KeyEvent& e = koSystem::runOptions.keys[i];
-        if (e.frame < last || (frames > 0 && e.frame > frames) || !koSystem::KeyScriptName(e.vk))
+        if (e.frame < last || (frames >= 0 && e.frame > frames) || !koSystem::KeyScriptName(e.vk))
           __builtin_trap();
         last = e.frame;
       }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
 # Runs every test program of a build in one process, as ctest does not: whole in its own
-# order, then shuffled twice with a fixed seed (printed, so a failure can be replayed), each
+# order, and shuffled twice with a fixed seed (printed, so a failure can be replayed), each
 # under a time limit that kills it (SDL turns SIGTERM into a quit event, so a hung test would
-# outlive a plain timeout). Programs run side by side, one per core; the two runs of one
-# program run one after the other, since a test may use fixed paths beside the program.
+# outlive a plain timeout). Every run is a job of its own, one per core, the game's program
+# (the longest) first; a test writes only paths of its own process, so the runs of one program
+# overlap too. Tests that start a process of their own (tests/support/own_process.h) check
+# nothing the order can change and skip themselves here (KO_ORDER_RUN); ctest runs them.
 #   scripts/test_orders.sh [BUILD_FOLDER]     (default build/test)
 # KO_SHUFFLE_SEED picks another seed, KO_ORDER_LIMIT the seconds one run may take.
 set -uo pipefail
@@ -13,7 +15,7 @@ dir=${1:-build/test}
 seed=${KO_SHUFFLE_SEED:-2026}
 limit=${KO_ORDER_LIMIT:-900}
 jobs=$(nproc)
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KO_ORDER_RUN=1
 log=$dir/test-orders
 mkdir -p "$log"
 
@@ -47,24 +49,29 @@ if [ ${#programs[@]} -eq 0 ]; then
   exit 1
 fi
 echo "whole and shuffled runs, seed $seed; replay one with:"
-echo "  $dir/<program> --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=$seed"
-# Both runs of one program, whole first; fails when either does.
-both() {
-  local name=$1 rc=0
-  run "$name" "$log/$name.whole.txt" || rc=1
-  run "$name" "$log/$name.shuffled.txt" --gtest_shuffle --gtest_repeat=2 \
-    --gtest_random_seed="$seed" || rc=1
-  return $rc
+echo "  KO_ORDER_RUN=1 $dir/<program> --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=$seed"
+# One run of a program: "whole" or "shuffled".
+order() {
+  local name=$1 mode=$2
+  if [ "$mode" = whole ]; then
+    run "$name" "$log/$name.whole.txt"
+  else
+    run "$name" "$log/$name.shuffled.txt" --gtest_shuffle --gtest_repeat=2 \
+      --gtest_random_seed="$seed"
+  fi
 }
 
+# The shuffled run repeats the program, so it is the longer of the two.
+runs=()
+for name in "${programs[@]}"; do runs+=("$name shuffled" "$name whole"); done
 failed=0
 running=0
-for name in "${programs[@]}"; do
+for r in "${runs[@]}"; do
   if [ $running -ge "$jobs" ]; then
     wait -n || failed=1
     running=$((running - 1))
   fi
-  both "$name" &
+  order $r &
   running=$((running + 1))
 done
 while [ $running -gt 0 ]; do

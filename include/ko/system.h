@@ -37,7 +37,8 @@ struct KeyEvent {
 // The switches as read from the command line.
 struct RunOptions {
   int32_t headless = 0;
-  int32_t frames = 0;          // 0 = run until closed
+  int32_t frames = 0;          // the last game frame, when framesGiven
+  int32_t framesGiven = 0;     // 0 = run until closed; --frames 0 ends before the first frame
   int32_t noWait = 0;
   int32_t seedGiven = 0;
   uint32_t seed = 0;

@@ -3,6 +3,10 @@
 // buffer, and drawing them at the camera offset every frame.
 #include "game/world.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 
@@ -74,10 +78,25 @@ void ChipSource(int32_t n, int32_t* left, int32_t* top, int32_t* right, int32_t*
   *bottom = *top + 8;
 }
 
+// The map file, when it is a regular file: a FIFO, device or folder of that name is a map
+// that does not open (never waited on).
+static FILE* OpenMapFile() {
+  int fd = open("map_data.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* file = fdopen(fd, "r");
+  if (!file) close(fd);
+  return file;
+}
+
 void LoadWorldMap() {
   if (worldLoaded == 1) return;
   worldLoaded = 1;
-  FILE* file = std::fopen("map_data.txt", "r");
+  FILE* file = OpenMapFile();
   if (file) {
     ReadMapCells(file);
     std::fclose(file);

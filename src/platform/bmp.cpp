@@ -8,6 +8,7 @@
 #include <new>
 
 #include "platform/dc.h"
+#include "platform/files.h"
 #include "platform/raster.h"
 
 namespace plat {
@@ -267,7 +268,7 @@ bool ReadBmpFile(const char* path, Bitmap* out) {
   out->width = out->height = 0;
   out->colors.clear();
   if (!path) return false;
-  FILE* f = std::fopen(path, "rb");
+  FILE* f = OpenRegularFile(path, "rb");
   if (!f) return false;
   std::vector<uint8_t> bytes;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;

@@ -4,11 +4,13 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -74,11 +76,39 @@ static std::string resolve(const std::string& path) {
 
 std::string NativePath(const char* cp932Path) { return resolve(converted(cp932Path ? cp932Path : "")); }
 
+// O_NONBLOCK keeps the open of a FIFO without a writer from waiting; a device or pipe could
+// feed bytes for ever or never, so only a regular file is read.
+FILE* OpenRegularFile(const char* nativePath, const char* mode) {
+  if (!nativePath) return nullptr;
+  int fd = ::open(nativePath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st = {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* f = ::fdopen(fd, mode);
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool IsRegularFile(const char* nativePath) {
+  FILE* f = OpenRegularFile(nativePath, "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+static bool readOnly(const char* mode) { return mode && mode[0] == 'r' && !std::strchr(mode, '+'); }
+
 // Without memory for the converted path the file cannot be reached: the caller's failure
 // path (its error box) follows, as for a missing file.
 FILE* OpenFile(const char* cp932Path, const char* mode) {
   try {
-    return std::fopen(NativePath(cp932Path).c_str(), mode);
+    std::string path = NativePath(cp932Path);
+    if (readOnly(mode)) return OpenRegularFile(path.c_str(), mode);
+    return std::fopen(path.c_str(), mode);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

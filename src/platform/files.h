@@ -15,8 +15,14 @@ namespace plat {
 // exact name is missing. Returns the name as converted when nothing matches.
 std::string NativePath(const char* cp932Path);
 // fopen of a library path. Writing, appending and deleting resolve an existing file the
-// same way and use the name as given only when none exists.
+// same way and use the name as given only when none exists. Reading opens only a regular
+// file, as OpenRegularFile does.
 FILE* OpenFile(const char* cp932Path, const char* mode);
+// fopen for reading (mode "r" or "rb") of a native path that is a regular file; nullptr for
+// anything else (a folder, device, FIFO or socket), without ever waiting in the open.
+FILE* OpenRegularFile(const char* nativePath, const char* mode);
+// Whether a native path names a regular file, checked as OpenRegularFile does.
+bool IsRegularFile(const char* nativePath);
 int32_t RemoveFile(const char* cp932Path);
 int32_t FileExists(const char* cp932Path);
 

@@ -13,7 +13,7 @@
 
 #include "platform/codepage.h"
 #include "platform/font.h"
-#include "platform/font_glyph.h"
+#include "platform/font_symbol_check.h"
 #include "platform/fresh.h"
 
 namespace plat {
@@ -92,7 +92,7 @@ void BuildFaceList() {
     int index = 0;
     FcPatternGetInteger(p, FC_INDEX, 0, &index);
     if (f.symbol && FcPatternGetString(p, FC_FILE, 0, &file) == FcResultMatch)
-      f.symbol = FaceIsSymbolOnly(reinterpret_cast<const char*>(file), index);
+      f.symbol = CachedFaceIsSymbolOnly(reinterpret_cast<const char*>(file), index);
   }
   FcFontSetDestroy(fs);
   for (auto& [key, f] : families) {

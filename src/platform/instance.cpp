@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -75,11 +76,43 @@ static void acceptRequests() {
   }
 }
 
+// Whether a copy listens on the instance socket; it is then asked to come forward. The
+// kernel takes the connection even while that copy is busy (a box up, a long set-up).
+static bool askRunningCopy(const sockaddr_un& addr, socklen_t len) {
+  int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (s < 0) return false;
+  bool listening = false;
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&addr), len) == 0) {
+    listening = true;
+    (void)::write(s, "raise", 5);
+  } else if (errno == EAGAIN) {
+    listening = true;  // its queue is full of requests not yet taken: it is there
+  }
+  ::close(s);
+  return listening;
+}
+
 int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
   std::string path = lockPath(nameCp932);
   sockaddr_un addr;
   socklen_t len = socketAddress(path, &addr);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd >= 0) {
+    // In a shared folder another user could plant the file and hold it for ever: only a
+    // regular file of our own that nobody else may open is a lock of ours.
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+      std::fprintf(stderr,
+                   "instance: %s is not a private file of this user (owner %u, mode %03o); running "
+                   "without the lock\n",
+                   path.c_str(), static_cast<unsigned>(st.st_uid),
+                   static_cast<unsigned>(st.st_mode & 07777));
+      ::close(fd);
+      *handle = 0;
+      return 1;
+    }
+  }
   int lockError = 0;
   if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) lockError = errno;
   if (fd >= 0 && lockError == 0) {
@@ -114,12 +147,23 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
     *handle = 0;
     return 1;
   }
-  int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (s >= 0) {
-    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), len) == 0) (void)::write(s, "raise", 5);
-    ::close(s);
+  // The holder makes its socket right after taking the lock: a start in between finds none,
+  // so it asks a few times before it calls the lock unanswered.
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (askRunningCopy(addr, len)) return 0;
+    ::usleep(50000);
   }
-  return 0;
+  std::fprintf(stderr,
+               "instance: %s is locked but no running copy answers; running without the lock\n",
+               path.c_str());
+  *handle = 0;
+  return 1;
+}
+
+void CloseInstanceFdsInChild() {
+  // Only close(): this runs between fork and _exit.
+  if (listenFd >= 0) ::close(listenFd);
+  for (int fd : lockFds) ::close(fd);
 }
 
 void ReleaseInstanceLock(int32_t handle) { (void)handle; }

@@ -13,6 +13,9 @@ int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle);
 // Gives up ownership; the lock itself stays held until the process ends, so a second copy
 // is not let in by a shutdown that is still closing the window.
 void ReleaseInstanceLock(int32_t handle);
+// For a child forked without exec: closes the lock and the socket in it, so that only the
+// program itself holds them (a hung child outliving it must not keep later starts out).
+void CloseInstanceFdsInChild();
 // Back to the process start (tests): every lock this process holds let go, the socket closed.
 void ResetInstance();
 // For the reset test: whether no lock, socket or hook is held.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,7 @@ std::string FindSoundFont() {
   for (const char* folder : folders) {
     for (const char* name : preferred) {
       std::string path = std::string(folder) + "/" + name;
-      if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fclose(f);
-        return path;
-      }
+      if (IsRegularFile(path.c_str())) return path;
     }
     if (DIR* d = opendir(folder)) {
       std::string found;
@@ -139,6 +137,10 @@ int MakeSynth() {
   std::string font = FindSoundFont();
   if (font.empty())
     std::fprintf(stderr, "midi: no soundfont found; music stays silent\n");
+  // The synthesiser's own open would wait on a FIFO and read a device for ever; a missing
+  // file is the load's failure below.
+  else if (struct stat st; stat(font.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    std::fprintf(stderr, "midi: soundfont %s is not a regular file; music stays silent\n", font.c_str());
   else if (fluid_synth_sfload(s, font.c_str(), 1) == FLUID_FAILED)
     std::fprintf(stderr, "midi: soundfont %s could not be loaded; music stays silent\n",
                  font.c_str());

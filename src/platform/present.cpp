@@ -32,6 +32,13 @@ struct PresentState {
   PresentPath path = PresentPath::None;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // A frame shown smaller than it is: scaled here, as the window surface's present does, into
+  // a texture of the shown size, because the texture's own sampling (at pixel centres) would
+  // show other pixels than the mouse mapping (at pixel left edges) reports.
+  SDL_Texture* shrunk = nullptr;
+  int32_t shrunkW = 0, shrunkH = 0;
+  PixelLayout shrunkLayout = PixelLayout::RGB565;
+  bool shrunkStale = false;
   bool bottomUpRenderer = false;  // OpenGL renderers: y counts from the drawable's bottom
   int32_t frameW = 0, frameH = 0;
   PixelLayout textureLayout = PixelLayout::RGB565;
@@ -58,6 +65,11 @@ static PresentState presentState;
 static constexpr auto& path = presentState.path;
 static constexpr auto& renderer = presentState.renderer;
 static constexpr auto& texture = presentState.texture;
+static constexpr auto& shrunk = presentState.shrunk;
+static constexpr auto& shrunkW = presentState.shrunkW;
+static constexpr auto& shrunkH = presentState.shrunkH;
+static constexpr auto& shrunkLayout = presentState.shrunkLayout;
+static constexpr auto& shrunkStale = presentState.shrunkStale;
 static constexpr auto& bottomUpRenderer = presentState.bottomUpRenderer;
 static constexpr auto& frameW = presentState.frameW;
 static constexpr auto& frameH = presentState.frameH;
@@ -146,6 +158,7 @@ static const Viewport& currentPlacement() {
 static int SDLCALL watchEvents(void*, SDL_Event* e) {
   if (e->type == SDL_RENDER_DEVICE_RESET || e->type == SDL_RENDER_TARGETS_RESET) {
     textureStale = true;
+    shrunkStale = true;
   } else if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                             e->window.event == SDL_WINDOWEVENT_RESIZED)) {
     placementStale = true;
@@ -283,6 +296,10 @@ void PresentClose() {
   if (path != PresentPath::None) SDL_DelEventWatch(watchEvents, nullptr);
   if (texture) SDL_DestroyTexture(texture);
   texture = nullptr;
+  if (shrunk) SDL_DestroyTexture(shrunk);
+  shrunk = nullptr;
+  shrunkW = shrunkH = 0;
+  shrunkStale = false;
   if (renderer) SDL_DestroyRenderer(renderer);
   renderer = nullptr;
   if (shadow) SDL_FreeSurface(shadow);
@@ -333,18 +350,53 @@ static void waitForRefresh() {
   vsyncSleeps++;
 }
 
-static bool presentWithRenderer(const Surface* frame) {
-  if (textureStale || frame->layout != textureLayout || !texture) {
-    if (!createTexture(frame->layout)) return false;
+// The frame scaled by our own rule into `shrunk`, made at the shown size; false when it
+// cannot be (the caller shows nothing new).
+static bool fillShrunk(const Surface* frame) {
+  const int32_t w = placement.w, h = placement.h;
+  if (!shrunk || shrunkStale || shrunkW != w || shrunkH != h || shrunkLayout != frame->layout) {
+    if (shrunk) SDL_DestroyTexture(shrunk);
+    Uint32 format = frame->layout == PixelLayout::RGB555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    shrunk = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!shrunk) return false;
+    SDL_SetTextureScaleMode(shrunk, SDL_ScaleModeNearest);
+    shrunkW = w;
+    shrunkH = h;
+    shrunkLayout = frame->layout;
+    shrunkStale = false;
   }
-  SDL_UpdateTexture(texture, nullptr, Pixels(frame), frame->pitch);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(shrunk, nullptr, &pixels, &pitch) != 0) return false;
+  const bool rgb555 = frame->layout == PixelLayout::RGB555;
+  ScaleTarget t = {pixels, pitch, w, h, 2, rgb555 ? 0x7C00u : 0xF800u, rgb555 ? 0x03E0u : 0x07E0u, 0x001Fu, 0};
+  ScaleFrame(*frame, t, {0, 0, w, h});
+  SDL_UnlockTexture(shrunk);
+  return true;
+}
+
+static bool presentWithRenderer(const Surface* frame) {
+  // A whole factor samples the same pixels at the centre as at the left edge; anything
+  // smaller does not.
+  const bool whole = frameW > 0 && frameH > 0 && placement.w % frameW == 0 && placement.h % frameH == 0 &&
+                     placement.w / frameW == placement.h / frameH;
+  SDL_Texture* shown = texture;
+  if (whole || placement.w <= 0 || placement.h <= 0) {
+    if (textureStale || frame->layout != textureLayout || !texture) {
+      if (!createTexture(frame->layout)) return false;
+    }
+    SDL_UpdateTexture(texture, nullptr, Pixels(frame), frame->pitch);
+  } else {
+    if (!fillShrunk(frame)) return false;
+    shown = shrunk;
+  }
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_Rect dst = {placement.x, placement.y, placement.w, placement.h};
   // An OpenGL renderer counts rows up from SDL's idea of the height; where the window
   // really is lower, the picture would slide up and lose its top rows.
   if (bottomUpRenderer) dst.y += placedSdlH - placedRealH;
-  SDL_RenderCopy(renderer, texture, nullptr, &dst);
+  SDL_RenderCopy(renderer, shown, nullptr, &dst);
   return true;
 }
 

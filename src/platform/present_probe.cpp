@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/instance.h"
+
 namespace plat {
 
 bool NamesSoftwareRasterizer(const char* glRenderer) {
@@ -81,6 +83,7 @@ int ProbeAcceleratedRenderer(std::string* why) {
     return -1;
   }
   if (child == 0) {
+    CloseInstanceFdsInChild();
     // The driver's own chatter is not ours to show.
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {

@@ -6,6 +6,7 @@
 #include "platform/window_icon.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +39,9 @@ struct WindowState {
   int32_t raiseCount = 0;
   std::string windowFailure = {};
   uint8_t injectedDown[256] = {};
+  // Keys down as the translation has seen them, real and injected, in queue order: the
+  // modifiers of an injected key (a replay's Alt) are those of the keys before it.
+  uint8_t translatedDown[256] = {};
   // Drivers without a real pointer keep the cursor position here.
   int32_t virtualX = 0, virtualY = 0;
   // The client origin the procedure was last told in WM_MOVE: the cursor calls answer in
@@ -58,12 +62,30 @@ static constexpr auto& cursorArrow = windowState.cursorArrow;
 static constexpr auto& raiseCount = windowState.raiseCount;
 static constexpr auto& windowFailure = windowState.windowFailure;
 static constexpr auto& injectedDown = windowState.injectedDown;
+static constexpr auto& translatedDown = windowState.translatedDown;
 static constexpr auto& virtualX = windowState.virtualX;
 static constexpr auto& virtualY = windowState.virtualY;
 static constexpr auto& originX = windowState.originX;
 static constexpr auto& originY = windowState.originY;
 
 static bool eventsUp() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
+// SIGHUP (the terminal went away) and SIGQUIT end the program as SIGTERM does, which SDL turns
+// into its quit event: through the close, so that the shutdown writes what it owes.
+static volatile sig_atomic_t hangupPending = 0;
+static void onHangup(int) { hangupPending = 1; }
+
+static void catchHangups() {
+  for (int sig : {SIGHUP, SIGQUIT}) {
+    struct sigaction old;
+    // A signal the parent ignores (nohup) stays ignored.
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+    struct sigaction sa = {};
+    sa.sa_handler = onHangup;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
 
 static bool realPointer() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !window) return false;
@@ -112,6 +134,7 @@ static bool overFrame(int32_t fx, int32_t fy) {
 static void translateKey(const SDL_KeyboardEvent& k, bool down) {
   int32_t vk = VirtualKeyOf(k.keysym.sym, k.keysym.scancode);
   if (vk <= 0 || vk > 255) return;
+  translatedDown[vk] = down ? 1 : 0;
   bool alt = (k.keysym.mod & KMOD_ALT) != 0, ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
   bool sys = (alt && !ctrl) || vk == VK_F10 || vk == VK_MENU;
   uint32_t l = 1u | ((static_cast<uint32_t>(k.keysym.scancode) & 0xFFu) << 16);
@@ -208,9 +231,13 @@ static void pump() {
     for (size_t i = 0; i < pumpHooks.size(); ++i) pumpHooks[i]();
     inHooks = false;
   }
-  if (!eventsUp()) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) translate(e);
+  if (eventsUp())
+    while (SDL_PollEvent(&e)) translate(e);
+  if (hangupPending) {
+    hangupPending = 0;
+    push(WM_CLOSE, 0, 0);
+  }
 }
 
 // ---- window
@@ -225,6 +252,7 @@ void* CreateMainWindow(const char* titleCp932, int32_t w, int32_t h, int32_t ful
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   const Uint32 glReady = PresentWantsOpenGLWindow() ? SDL_WINDOW_OPENGL : 0;
+  catchHangups();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     windowFailure = std::string("SDL video unavailable: ") + SDL_GetError();
     return nullptr;
@@ -404,10 +432,12 @@ void InjectKey(int32_t vk, int32_t down) {
   e.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeOfVirtualKey(vk));
   e.key.keysym.sym = KeycodeOfVirtualKey(vk);
   injectedDown[vk] = down ? 1 : 0;
+  // As SDL does, a modifier's own press already counts and its release no longer does.
+  auto held = [&](int32_t m) { return m == vk ? down != 0 : translatedDown[m] != 0; };
   Uint16 mod = 0;
-  if (injectedDown[VK_MENU] || (GetKeyState(VK_MENU) & 0x80)) mod |= KMOD_LALT;
-  if (injectedDown[VK_CONTROL] || (GetKeyState(VK_CONTROL) & 0x80)) mod |= KMOD_LCTRL;
-  if (injectedDown[VK_SHIFT] || (GetKeyState(VK_SHIFT) & 0x80)) mod |= KMOD_LSHIFT;
+  if (held(VK_MENU)) mod |= KMOD_LALT;
+  if (held(VK_CONTROL)) mod |= KMOD_LCTRL;
+  if (held(VK_SHIFT)) mod |= KMOD_LSHIFT;
   e.key.keysym.mod = mod;
   translate(e);
 }
@@ -422,6 +452,7 @@ void ClearMessageQueue() {
   if (eventsUp()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   queue.clear();
   std::memset(injectedDown, 0, sizeof injectedDown);
+  std::memset(translatedDown, 0, sizeof translatedDown);
 }
 
 void ResetWindow() {
@@ -429,6 +460,8 @@ void ResetWindow() {
   if (window) SDL_DestroyWindow(window);
   if (eventsUp()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   Renew(windowState);
+  // Not a member: the signal handler writes it.
+  hangupPending = 0;
 }
 
 bool WindowStateIsFresh() { return IsFresh(windowState); }
@@ -515,6 +548,30 @@ int32_t ClipCursor(const int32_t* ltrb) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{to} - from, 0, INT32_MAX));
   };
   SDL_Rect rect = {l, t, extent(l, r), extent(t, b)};
+  // X refuses a pointer barrier off the screen (a BadValue that ends the process), as for a
+  // window moved partly off it: there the rectangle is cut to the screens first. An empty
+  // cut leaves the pointer free.
+  SDL_Rect screens = {0, 0, 0, 0};
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+  for (int d = 0, n = x11 ? SDL_GetNumVideoDisplays() : 0; d < n; ++d) {
+    SDL_Rect b = {0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(d, &b) == 0) SDL_UnionRect(&screens, &b, &screens);
+  }
+  if (!SDL_RectEmpty(&screens)) {
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    int64_t l64 = std::max<int64_t>(int64_t{wx} + rect.x, screens.x);
+    int64_t t64 = std::max<int64_t>(int64_t{wy} + rect.y, screens.y);
+    int64_t r64 = std::min<int64_t>(int64_t{wx} + rect.x + rect.w, int64_t{screens.x} + screens.w);
+    int64_t b64 = std::min<int64_t>(int64_t{wy} + rect.y + rect.h, int64_t{screens.y} + screens.h);
+    if (r64 <= l64 || b64 <= t64) {
+      rect = {0, 0, 0, 0};
+    } else {
+      rect = {static_cast<int>(l64 - wx), static_cast<int>(t64 - wy), static_cast<int>(r64 - l64),
+              static_cast<int>(b64 - t64)};
+    }
+  }
   return SDL_SetWindowMouseRect(window, &rect) == 0 ? 1 : 0;
 }
 

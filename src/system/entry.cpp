@@ -63,7 +63,7 @@ static void runGameFrame() {
   RecordFrameStart(gameFramesRun + 1);
   GameFrame();
   ++gameFramesRun;
-  if (runOptions.frames > 0 && gameFramesRun == runOptions.frames) Shutdown();
+  if (runOptions.framesGiven && gameFramesRun == runOptions.frames) Shutdown();
 }
 
 static const char* programName(const char* argv0) {
@@ -137,6 +137,8 @@ int RunMain(int argc, char** argv) {
   // Only the frame wait is switched off; the vertical-blank choice stays as it was.
   if (runOptions.noWait) timerWaitEnabled = 0;
   ResetFrameClock();
+  // --frames 0 (the replay of a run that ended before its first frame) ends here.
+  if (runOptions.framesGiven && runOptions.frames == 0) Shutdown();
   MainLoop();
   if (!StopRecording()) recordFailed = 1;
   return (RunOutputsFailed() || recordFailed) ? 3 : 0;

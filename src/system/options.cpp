@@ -3,7 +3,9 @@
 // else ends the program with a message before a window opens.
 #include "system/options.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -28,6 +30,7 @@ static constexpr auto& keyEvents = optionsState.keyEvents;
 static constexpr auto& extraGiven = optionsState.extraGiven;
 static constexpr auto& outputsWritten = optionsState.outputsWritten;
 static constexpr auto& outputsFailed = optionsState.outputsFailed;
+static constexpr auto& lineBase = optionsState.keyScriptLineBase;
 
 void AddIntOption(const char* name, int32_t* target, const char* help) {
   std::string n = name ? name : "";
@@ -43,9 +46,14 @@ void AddIntOption(const char* name, int32_t* target, const char* help) {
 
 const char* ExtraSwitchesGiven() { return extraGiven.c_str(); }
 
-// A whole decimal integer in [lo, hi].
+// A whole decimal integer in [lo, hi]: an optional '-' and digits, nothing else (strtoll
+// alone would also take leading blanks and a '+').
 static bool parseInt(const char* text, long long lo, long long hi, long long* out) {
   if (!text || !*text) return false;
+  const char* digits = text[0] == '-' ? text + 1 : text;
+  if (!*digits) return false;
+  for (const char* c = digits; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
   errno = 0;
   char* end = nullptr;
   long long v = std::strtoll(text, &end, 10);
@@ -62,7 +70,7 @@ static const KeyName kKeyNames[] = {
     {"Left", plat::VK_LEFT}, {"Right", plat::VK_RIGHT}, {"Up", plat::VK_UP},
     {"Down", plat::VK_DOWN}, {"V", 'V'},                {"C", 'C'},
     {"Escape", plat::VK_ESCAPE}, {"1", '1'},            {"2", '2'},
-    {"3", '3'},              {"4", '4'},
+    {"3", '3'},              {"4", '4'},                {"Alt", plat::VK_MENU},
 };
 
 const char* KeyScriptName(int32_t vk) {
@@ -111,22 +119,35 @@ static bool splitFields(const std::string& line, std::vector<std::string>* field
   return true;
 }
 
+void SetKeyScriptLineBase(int64_t base) { lineBase = base; }
+
 int32_t LoadKeyScript(const char* path, int32_t frames) {
   keyEvents.clear();
-  FILE* f = std::fopen(path, "r");
-  if (!f) {
+  // Not blocking in the open (a FIFO with no writer), and nothing but a regular file is read:
+  // a device or pipe could feed bytes for ever or never.
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     std::fprintf(stderr, "--keys: cannot open %s: %s\n", path, std::strerror(errno));
     return 0;
   }
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fprintf(stderr, "--keys: %s is a folder, not a key script\n", path);
-    std::fclose(f);
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
+      std::fprintf(stderr, "--keys: %s is a folder, not a key script\n", path);
+    else
+      std::fprintf(stderr, "--keys: %s is not a regular file, not a key script\n", path);
+    ::close(fd);
+    return 0;
+  }
+  FILE* f = fdopen(fd, "r");
+  if (!f) {
+    std::fprintf(stderr, "--keys: cannot open %s: %s\n", path, std::strerror(errno));
+    ::close(fd);
     return 0;
   }
   std::string line;
   std::vector<std::string> fields;
-  int lineNo = 0;
+  int64_t lineNo = lineBase;
   int32_t lastFrame = 1;
   bool ok = true;
   for (;;) {
@@ -143,7 +164,7 @@ int32_t LoadKeyScript(const char* path, int32_t frames) {
     if (c == EOF && line.empty() && !tooLong) break;
     ++lineNo;
     // A byte-order mark some editors put first.
-    if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (lineNo == lineBase + 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const char* why = nullptr;
     size_t first = line.find_first_not_of(" \t");
@@ -173,14 +194,15 @@ int32_t LoadKeyScript(const char* path, int32_t frames) {
       else if (frame < lastFrame)
         why = "FRAME goes back";
       else if (!key)
-        why = "unknown KEY (Left Right Up Down V C Escape 1 2 3 4)";
+        why = "unknown KEY (Left Right Up Down V C Escape 1 2 3 4 Alt)";
       else if (!down && !up)
         why = "the third field must be down or up";
-      else if (frames > 0 && frame > frames)
+      else if (frames >= 0 && frame > frames)
         why = "FRAME is past --frames";
     }
     if (why) {
-      std::fprintf(stderr, "--keys: %s line %d: %s: %s\n", path, lineNo, why, quoteLine(line).c_str());
+      std::fprintf(stderr, "--keys: %s line %lld: %s: %s\n", path, static_cast<long long>(lineNo), why,
+                   quoteLine(line).c_str());
       ok = false;
       break;
     }
@@ -207,12 +229,13 @@ void PrintHelp(FILE* out, const char* program) {
                "Usage: %s [switches]\n"
                "  --headless        no window and no sound (SDL's dummy drivers); messages go to\n"
                "                    standard error; no single-instance lock\n"
-               "  --frames N        end after the Nth game frame (N from 1)\n"
+               "  --frames N        end after the Nth game frame (0 ends before the first)\n"
                "  --no-wait         no frame wait: frames run as fast as they can be drawn\n"
                "  --seed N          seed the random generator with N (0 to 4294967295) instead of\n"
                "                    the time\n"
                "  --keys FILE       play a key script: lines \"FRAME KEY down|up\", KEY one of\n"
-               "                    Left Right Up Down V C Escape 1 2 3 4\n"
+               "                    Left Right Up Down V C Escape 1 2 3 4 Alt (keys pressed\n"
+               "                    while Alt is held arrive as system keys)\n"
                "  --record FILE     write the keys of this run as a key script\n"
                "  --capture FILE    at the end, write the last frame as a 24-bit BMP\n"
                "  --state FILE      at the end, write the program's state as JSON\n"
@@ -227,6 +250,25 @@ void PrintHelp(FILE* out, const char* program) {
                "Arguments that do not start with \"--\" are ignored.\n"
                "Exit status: 0 normal end, 2 a bad switch or key script, 3 an asked-for output\n"
                "not written.\n");
+}
+
+// Whether two output paths name one file: the same text, the same existing file, or (for a
+// file not made yet) the same name in the same existing folder.
+static bool sameFile(const char* a, const char* b) {
+  if (std::strcmp(a, b) == 0) return true;
+  struct stat sa, sb;
+  if (stat(a, &sa) == 0 && stat(b, &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  auto split = [](const char* p, std::string* folder, std::string* leaf) {
+    std::string s = p;
+    size_t slash = s.rfind('/');
+    *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : s.substr(0, slash);
+    *leaf = slash == std::string::npos ? s : s.substr(slash + 1);
+  };
+  std::string fa, la, fb, lb;
+  split(a, &fa, &la);
+  split(b, &fb, &lb);
+  return !la.empty() && la == lb && stat(fa.c_str(), &sa) == 0 && stat(fb.c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 int32_t ParseOptions(int argc, char** argv) {
@@ -255,11 +297,12 @@ int32_t ParseOptions(int argc, char** argv) {
       runOptions.noWait = 1;
     } else if (std::strcmp(name, "--frames") == 0) {
       if (!value(&v)) return 0;
-      if (!parseInt(v, 1, INT32_MAX, &n)) {
-        std::fprintf(stderr, "--frames: not a whole number from 1: %s\n", v);
+      if (!parseInt(v, 0, INT32_MAX, &n)) {
+        std::fprintf(stderr, "--frames: not a whole number from 0: %s\n", v);
         return 0;
       }
       runOptions.frames = static_cast<int32_t>(n);
+      runOptions.framesGiven = 1;
     } else if (std::strcmp(name, "--seed") == 0) {
       if (!value(&v)) return 0;
       if (!parseInt(v, 0, UINT32_MAX, &n)) {
@@ -299,8 +342,28 @@ int32_t ParseOptions(int argc, char** argv) {
       }
     }
   }
+  // Two outputs into one file would interleave or overwrite each other.
+  const struct {
+    const char* name;
+    const char* path;
+  } outputs[] = {{"--record", runOptions.recordPath},
+                 {"--capture", runOptions.capturePath},
+                 {"--state", runOptions.statePath}};
+  for (size_t a = 0; a < 3; ++a)
+    for (size_t b = a + 1; b < 3; ++b) {
+      const char* pa = outputs[a].path;
+      const char* pb = outputs[b].path;
+      if (!pa || !pb) continue;
+      if (sameFile(pa, pb)) {
+        std::fprintf(stderr, "%s %s and %s %s name the same file; give each its own\n", outputs[a].name, pa,
+                     outputs[b].name, pb);
+        return 0;
+      }
+    }
   // Read after all switches, so that --frames given later still bounds the script.
-  if (runOptions.keysPath && !LoadKeyScript(runOptions.keysPath, runOptions.frames)) return 0;
+  if (runOptions.keysPath &&
+      !LoadKeyScript(runOptions.keysPath, runOptions.framesGiven ? runOptions.frames : -1))
+    return 0;
   return 1;
 }
 

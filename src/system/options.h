@@ -33,6 +33,7 @@ struct OptionsState {
   std::vector<IntOption> extraOptions;
   std::vector<KeyEvent> keyEvents;
   std::string extraGiven;
+  int64_t keyScriptLineBase = 0;  // tests: lines counted before the next key script's first
   bool outputsWritten = false;
   bool outputsFailed = false;
   bool operator==(const OptionsState&) const = default;
@@ -46,8 +47,11 @@ int32_t ParseOptions(int argc, char** argv);
 const char* ExtraSwitchesGiven();
 // The key script's name of a key ("Left", "V", "1"), nullptr for a key scripts do not have.
 const char* KeyScriptName(int32_t vk);
-// Reads a key script; 0 with a message naming the line when it cannot be read.
+// Reads a key script whose events must not pass frame `frames` (-1: no bound); 0 with a
+// message naming the line when it cannot be read. Only a regular file is read.
 int32_t LoadKeyScript(const char* path, int32_t frames);
+// Tests: the line count of the next key script starts after this many lines (0).
+void SetKeyScriptLineBase(int64_t base);
 // The --help text for the program named so.
 void PrintHelp(FILE* out, const char* program);
 // Writes the capture and the state once, if asked for; 1 when every asked-for output was

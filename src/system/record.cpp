@@ -4,6 +4,10 @@
 // frame saw (the Escape that ends the run) are kept as a comment after the frame count.
 #include "system/record.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +24,8 @@ namespace koSystem {
 RecordState recordState;
 static constexpr auto& file = recordState.file;
 static constexpr auto& filePath = recordState.filePath;
+static constexpr auto& kept = recordState.kept;
+static constexpr auto& regularFile = recordState.regularFile;
 static constexpr auto& waiting = recordState.waiting;
 static constexpr auto& framesSeen = recordState.framesSeen;
 static constexpr auto& writeError = recordState.writeError;
@@ -27,7 +33,7 @@ static constexpr auto& keyDown = recordState.keyDown;
 
 void ResetRecording() {
   // A test's unfinished recording is closed as it is: its last line is not written.
-  if (file) std::fclose(file);
+  if (file >= 0) ::close(file);
   plat::Renew(recordState);
 }
 
@@ -60,9 +66,36 @@ static std::string shellWord(const char* text) {
   return q + "'";
 }
 
-static void put(const std::string& text) {
-  if (!file || writeError) return;
-  if (std::fputs(text.c_str(), file) < 0 || std::fflush(file) != 0) writeError = errno ? errno : EIO;
+// Writes whole lines or none: a write the disk cuts short is taken back, so the file always
+// ends in whole lines and holds whole frames. The failure is said once, as it happens, with
+// the frames what was kept replays (framesKept).
+static void put(const std::string& text, int32_t framesKept) {
+  if (file < 0 || writeError) return;
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(file, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      writeError = n < 0 && errno ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!writeError) {
+    kept += static_cast<int64_t>(done);
+    return;
+  }
+  if (done > 0 && regularFile) {
+    // Shrinking is allowed past a size limit and on a full disk.
+    if (::ftruncate(file, static_cast<off_t>(kept)) == 0) (void)::lseek(file, static_cast<off_t>(kept), SEEK_SET);
+  }
+  if (framesKept < 0) return;  // the first line: StartRecording says it
+  if (framesKept > 0)
+    std::fprintf(stderr, "--record: cannot write %s: %s; it keeps frames 1 to %d (replay with --frames %d)\n",
+                 filePath.c_str(), std::strerror(writeError), framesKept, framesKept);
+  else
+    std::fprintf(stderr, "--record: cannot write %s: %s; it keeps no frame\n", filePath.c_str(),
+                 std::strerror(writeError));
 }
 
 int32_t StartRecording(const char* path, const char* program, uint32_t seed) {
@@ -72,8 +105,9 @@ int32_t StartRecording(const char* path, const char* program, uint32_t seed) {
   framesSeen = 0;
   writeError = 0;
   std::memset(keyDown, 0, sizeof keyDown);
-  file = std::fopen(filePath.c_str(), "w");
-  if (!file) {
+  kept = 0;
+  file = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (file < 0) {
     std::fprintf(stderr, "--record: cannot write %s: %s\n", filePath.c_str(), std::strerror(errno));
     return 0;
   }
@@ -82,18 +116,20 @@ int32_t StartRecording(const char* path, const char* program, uint32_t seed) {
                      " --headless --no-wait --seed " + std::to_string(seed) +
                      (extra.empty() ? "" : " " + extra) + " --keys " + shellWord(path) +
                      " --frames N (N from the last line)\n";
-  put(head);
+  struct stat st;
+  regularFile = ::fstat(file, &st) == 0 && S_ISREG(st.st_mode);
+  put(head, -1);
   if (writeError) {
     std::fprintf(stderr, "--record: cannot write %s: %s\n", filePath.c_str(), std::strerror(writeError));
-    std::fclose(file);
-    file = nullptr;
+    ::close(file);
+    file = -1;
     return 0;
   }
   return 1;
 }
 
 void RecordKeyMessage(uint32_t message, int32_t vk) {
-  if (!file) return;
+  if (file < 0) return;
   bool down = message == plat::WM_KEYDOWN || message == plat::WM_SYSKEYDOWN;
   bool up = message == plat::WM_KEYUP || message == plat::WM_SYSKEYUP;
   if ((!down && !up) || vk <= 0 || vk > 255) return;
@@ -119,24 +155,23 @@ static std::string waitingLines(int32_t frame, const char* prefix) {
 }
 
 void RecordFrameStart(int32_t frame) {
-  if (!file) return;
+  if (file < 0) return;
   framesSeen = frame;
-  if (!waiting.empty()) put(waitingLines(frame, ""));
+  if (!waiting.empty()) put(waitingLines(frame, ""), frame - 1);
 }
 
 int32_t StopRecording() {
-  if (!file) return 1;
+  if (file < 0) return 1;
   std::string tail;
   if (!waiting.empty()) tail = waitingLines(framesSeen + 1, "# not seen by a frame: ");
   tail += "# " + std::to_string(framesSeen) + " frames\n";
-  put(tail);
-  if (std::fclose(file) != 0 && !writeError) writeError = errno ? errno : EIO;
-  file = nullptr;
-  if (writeError) {
+  put(tail, framesSeen);
+  if (::close(file) != 0 && !writeError) {
+    writeError = errno ? errno : EIO;
     std::fprintf(stderr, "--record: cannot write %s: %s\n", filePath.c_str(), std::strerror(writeError));
-    return 0;
   }
-  return 1;
+  file = -1;
+  return writeError ? 0 : 1;
 }
 
 intptr_t RecordingWindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {

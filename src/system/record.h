@@ -22,8 +22,10 @@ void RecordFrameStart(int32_t frame);
 int32_t StopRecording();
 // The recorder's variables with their start values; ResetRecording makes a fresh one.
 struct RecordState {
-  FILE* file = nullptr;
+  int file = -1;
   std::string filePath;
+  int64_t kept = 0;          // bytes of whole lines on disk
+  bool regularFile = false;  // one that a cut write can be taken back from
   std::string waiting;      // "KEY down|up" entries, one per line, for the next frame
   int32_t framesSeen = 0;   // the last frame number written
   int writeError = 0;       // errno of the first failed write, 0 while all went well

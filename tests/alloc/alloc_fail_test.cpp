@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <random>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
+#include "support/own_process.h"
 #include "system/shell.h"
 #include "system/winproc.h"
 
@@ -84,9 +86,18 @@ void PlayChild(int fd, int frames, size_t above, uint64_t every) {
     uint16_t* mem = nullptr;
     int32_t pitch = 0;
     if (koDraw::LockBackBuffer(&mem, &pitch)) {
-      for (int32_t y = 0; y < koDraw::screenHeight; ++y)
-        for (int32_t x = 0; x < koDraw::screenWidth; ++x)
-          h = (h ^ mem[static_cast<int64_t>(y) * (pitch / 2) + x]) * 1099511628211ull;
+      // Four pixels a step: the sanitizer build runs this unoptimised, every frame.
+      const size_t rowBytes = static_cast<size_t>(koDraw::screenWidth) * 2;
+      for (int32_t y = 0; y < koDraw::screenHeight; ++y) {
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(mem) + static_cast<int64_t>(y) * pitch;
+        size_t x = 0;
+        for (; x + 8 <= rowBytes; x += 8) {
+          uint64_t v;
+          std::memcpy(&v, row + x, 8);
+          h = (h ^ v) * 1099511628211ull;
+        }
+        for (; x < rowBytes; ++x) h = (h ^ row[x]) * 1099511628211ull;
+      }
       koDraw::UnlockBackBuffer();
     }
     if (write(fd, &h, sizeof h) != sizeof h) _exit(5);
@@ -103,38 +114,72 @@ struct Outcome {
   uint64_t refused = 0;
 };
 
-Outcome Play(int frames, size_t above, uint64_t every) {
-  int fds[2];
-  Outcome run;
-  if (pipe(fds) != 0) return run;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    PlayChild(fds[1], frames, above, every);
+// A run under one policy: its own child process, started by Play.
+struct Policy {
+  size_t above;
+  uint64_t every;
+};
+
+// Plays every policy at once, each in a child of its own, and gathers their outcomes in order.
+std::vector<Outcome> Play(int frames, const std::vector<Policy>& policies) {
+  struct Started {
+    pid_t pid = -1;
+    int fd = -1;
+  };
+  std::vector<Started> started;
+  for (const Policy& policy : policies) {
+    Started child;
+    int fds[2];
+    if (pipe(fds) == 0) {
+      child.pid = fork();
+      if (child.pid == 0) {
+        close(fds[0]);
+        for (const Started& other : started) close(other.fd);
+        PlayChild(fds[1], frames, policy.above, policy.every);
+      }
+      close(fds[1]);
+      if (child.pid > 0) {
+        child.fd = fds[0];
+      } else {
+        close(fds[0]);
+      }
+    }
+    started.push_back(child);
   }
-  close(fds[1]);
-  std::vector<uint64_t> got;
-  uint64_t v;
-  while (read(fds[0], &v, sizeof v) == sizeof v) got.push_back(v);
-  close(fds[0]);
-  waitpid(pid, &run.status, 0);
-  if (!got.empty()) {
-    run.refused = got.back();
-    got.pop_back();
+  // A child writes a few kilobytes, less than a pipe holds: read one after another.
+  std::vector<Outcome> outcomes;
+  for (const Started& child : started) {
+    Outcome run;
+    std::vector<uint64_t> got;
+    uint64_t v;
+    if (child.fd >= 0) {
+      while (read(child.fd, &v, sizeof v) == sizeof v) got.push_back(v);
+      close(child.fd);
+    }
+    if (child.pid > 0) waitpid(child.pid, &run.status, 0);
+    if (!got.empty()) {
+      run.refused = got.back();
+      got.pop_back();
+    }
+    run.hashes = got;
+    outcomes.push_back(run);
   }
-  run.hashes = got;
-  return run;
+  return outcomes;
 }
 
 constexpr int kFrames = 600;
 
-TEST(OutOfMemory, GamePlaysOnWithTheSamePictures) {
-  Outcome plain = Play(kFrames, 0, 0);
+class OutOfMemory : public OwnProcessTest {};
+
+TEST_F(OutOfMemory, GamePlaysOnWithTheSamePictures) {
+  const std::vector<Policy> policies = {{0, 0}, {65536, 0}, {4096, 0}};
+  const std::vector<Outcome> runs = Play(kFrames, policies);
+  const Outcome& plain = runs[0];
   ASSERT_EQ(plain.status, 0);
   ASSERT_EQ(plain.hashes.size(), size_t(kFrames));
-  for (size_t above : {size_t(65536), size_t(4096)}) {
-    SCOPED_TRACE(above);
-    Outcome starved = Play(kFrames, above, 0);
+  for (size_t p = 1; p < policies.size(); ++p) {
+    SCOPED_TRACE(policies[p].above);
+    const Outcome& starved = runs[p];
     EXPECT_EQ(starved.status, 0) << "the game did not play to the end";
     EXPECT_GT(starved.refused, 0u) << "no allocation was refused: the policy proves nothing";
     ASSERT_EQ(starved.hashes.size(), size_t(kFrames));
@@ -144,14 +189,12 @@ TEST(OutOfMemory, GamePlaysOnWithTheSamePictures) {
 
 // Small allocations failing too, or every n-th one, reach the paths whose only fallback
 // draws less (a font that cannot be made draws no text): the game still plays to the end.
-TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
-  const struct {
-    size_t above;
-    uint64_t every;
-  } policies[] = {{256, 0}, {0, 2}, {0, 7}};
-  for (auto policy : policies) {
-    SCOPED_TRACE(testing::Message() << policy.above << " " << policy.every);
-    Outcome starved = Play(kFrames, policy.above, policy.every);
+TEST_F(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
+  const std::vector<Policy> policies = {{256, 0}, {0, 2}, {0, 7}};
+  const std::vector<Outcome> runs = Play(kFrames, policies);
+  for (size_t p = 0; p < policies.size(); ++p) {
+    SCOPED_TRACE(testing::Message() << policies[p].above << " " << policies[p].every);
+    const Outcome& starved = runs[p];
     EXPECT_EQ(starved.status, 0) << "the game did not play to the end";
     EXPECT_GT(starved.refused, 0u);
     EXPECT_EQ(starved.hashes.size(), size_t(kFrames));
@@ -160,7 +203,7 @@ TEST(OutOfMemory, GamePlaysOnWhenSmallAllocationsFail) {
 
 // A picture load that cannot allocate fails with its own box; the program runs on and the
 // same load succeeds once memory is there again. A pack build says it failed.
-TEST(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
+TEST_F(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(KO_BUILD_DIR) != 0) _exit(3);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/own_process.h"
+
 namespace {
 
 // Runs of this suite from several build folders at once must not share their files.
@@ -40,7 +42,9 @@ std::string Keys(const std::string& name, const std::string& key) {
 
 }  // namespace
 
-TEST(FxDemo, ScreensDifferAndArrowsStepThroughThem) {
+class FxDemo : public OwnProcessTest {};
+
+TEST_F(FxDemo, ScreensDifferAndArrowsStepThroughThem) {
   const std::vector<char> rotations = RunDemo("rot", 10, "--screen 4");
   const std::vector<char> tunnel = RunDemo("tun", 10, "--screen 7");
   ASSERT_EQ(rotations.size(), 58u + 800u * 3 * 600);

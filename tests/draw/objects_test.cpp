@@ -12,6 +12,7 @@
 
 #include "bmp_writer.h"
 #include "draw_fixture.h"
+#include "draw/pack.h"
 #include "ko/cp932.h"
 #include "platform/files.h"
 #include "platform/notices.h"
@@ -111,6 +112,28 @@ TEST_F(Objects, UnreadablePictureKeepsTheSlotReserved) {
   EXPECT_STREQ(imageObjects[6].name, "*");
   EXPECT_EQ(CreateObject(-1, -1, 2), 0);
   EXPECT_EQ(imageObjects[7].surface, nullptr);
+}
+
+// A picture or pack that is not a regular file (a FIFO nobody writes to, a folder) is one
+// that cannot be read: its error box and result, never a wait.
+TEST_F(Objects, PicturesAndPacksThatAreNotFilesGetTheirBoxes) {
+  ASSERT_EQ(mkfifo(Native("pipe.bmp").c_str(), 0600), 0);
+  std::filesystem::create_directory(Native("folder.bmp"));
+  for (const char* name : {"pipe.bmp", "folder.bmp"}) {
+    SCOPED_TRACE(name);
+    plat::ClearNotices();
+    EXPECT_EQ(LoadObject(Lib(name).c_str(), 2), 0);
+    EXPECT_EQ(LastError(), Box("koDraw::LoadObject", KO_CP932("BMPファイルを読み込めません")));
+  }
+  ASSERT_EQ(mkfifo(Native("pipe.pak").c_str(), 0600), 0);
+  SelectPack(Lib("pipe.pak").c_str());
+  plat::ClearNotices();
+  EXPECT_EQ(LoadPack("SMALL.BMP", 2), 0);
+  EXPECT_EQ(LastError(), Box("koDraw::LoadPack", KO_CP932("パックファイル名が指定されていません")));
+  SelectPack("");
+  std::filesystem::remove(Native("pipe.bmp"));
+  std::filesystem::remove(Native("pipe.pak"));
+  std::filesystem::remove(Native("folder.bmp"));
 }
 
 TEST_F(Objects, KeysFromColourOrCorner) {

@@ -2,7 +2,9 @@
 // The game's texts drawn with Printf show real glyphs; the frame is kept in the build
 // folder as a picture to look at (text_capture.bmp).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,7 +46,12 @@ TEST(TextCapture, GameTextsShowRealGlyphs) {
   koDraw::Printf(10, 30, "%s", lines[1]);
   koDraw::Printf(200, 10, "%d", 42);
   koDraw::buildEffectTables(16);  // the capture reads the channels from these tables
-  EXPECT_EQ(koDraw::WriteCapture(KO_BUILD_DIR "/text_capture.bmp"), 1);
+  // Written under a name of this process's own and then renamed, so that runs side by side
+  // never write into one file.
+  const std::string kept = KO_BUILD_DIR "/text_capture.bmp";
+  const std::string mine = kept + "." + std::to_string(getpid());
+  EXPECT_EQ(koDraw::WriteCapture(mine.c_str()), 1);
+  EXPECT_EQ(std::rename(mine.c_str(), kept.c_str()), 0) << mine;
 }
 
 }  // namespace

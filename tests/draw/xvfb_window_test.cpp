@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "draw/screen.h"
 #include "platform/present.h"
 #include "platform/window.h"
+#include "support/own_process.h"
 
 namespace {
 
@@ -58,9 +60,20 @@ struct Xwd {
   uint32_t width = 0, height = 0, bpl = 0, bpp = 0, order = 0, rMask = 0, gMask = 0, bMask = 0;
   size_t offset = 0;
   std::vector<uint8_t> data;
+  // The whole file in one read: the framebuffer is some 10 MB.
   bool Load(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(f), {});
+    data.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+      data.resize(size_t(st.st_size));
+      size_t got = 0;
+      for (ssize_t n; got < data.size() && (n = read(fd, data.data() + got, data.size() - got)) > 0;)
+        got += size_t(n);
+      data.resize(got);
+    }
+    close(fd);
     if (data.size() < 100) return false;
     uint32_t headerSize = Be32(data, 0);
     width = Be32(data, 16);
@@ -95,7 +108,12 @@ bool Near(uint8_t a, uint8_t b) { return (a > b ? a - b : b - a) <= 16; }
 // ---- the child: draws the scene through each stage, on the path KO_PRESENT names
 
 int32_t originX = -99999, originY = -99999;
+int32_t lastMouseX = -1, lastMouseY = -1;
 intptr_t recordMoves(void*, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == plat::WM_MOUSEMOVE) {
+    lastMouseX = static_cast<int16_t>(plat::LowWord(lParam));
+    lastMouseY = static_cast<int16_t>(plat::HighWord(lParam));
+  }
   if (message == plat::WM_MOVE) {
     originX = static_cast<int16_t>(plat::LowWord(lParam));
     originY = static_cast<int16_t>(plat::HighWord(lParam));
@@ -144,7 +162,110 @@ void ExpectCursorOverClient() {
   EXPECT_EQ(y - originY, 10);
 }
 
-TEST(XvfbWindow, ChildDrawsTheScene) {
+// A frame whose neighbouring pixels all differ: red is the column, green the row, each
+// modulo its channel's range, blue the 32-column band.
+uint16_t PatternPixel(int x, int y) { return uint16_t((x % 32) << 11 | (y % 64) << 5 | (x / 32) % 32); }
+
+void DrawPattern() {
+  plat::Surface* frame = koDraw::primarySurface;
+  uint16_t* px = plat::WritePixels(frame);
+  for (int y = 0; y < frame->height; y++)
+    for (int x = 0; x < frame->width; x++) px[y * (frame->pitch / 2) + x] = PatternPixel(x, y);
+}
+
+bool Widened(uint8_t shown, uint32_t value, int bits) {
+  uint32_t wide = value << (8 - bits) | value >> (2 * bits - 8);
+  return (shown > wide ? shown - wide : wide - shown) <= 2;
+}
+
+// In windows smaller than the frame, the pixel on show at every window point is the frame
+// pixel that the mouse mapping reports there; a mouse moved there reports that pixel too.
+void ExpectShownPixelsUnderTheMouse(const std::string& dir) {
+  SDL_Window* window = plat::SdlWindow();
+  const int sizes[][2] = {{400, 300}, {799, 599}, {533, 411}, {640, 600}, {300, 500}};
+  for (const auto& size : sizes) {
+    const std::string what = std::to_string(size[0]) + "x" + std::to_string(size[1]);
+    SDL_SetWindowSize(window, size[0], size[1]);
+    SDL_SetWindowPosition(window, 100, 80);
+    plat::WindowResized();
+    Settle(10);
+    DrawPattern();
+    Settle(5);
+    Xwd fb;
+    ASSERT_TRUE(fb.Load(dir + "/Xvfb_screen0")) << what;
+    int differ = 0, on = 0;
+    std::string first;
+    for (int wy = 0; wy < size[1]; wy++) {
+      for (int wx = 0; wx < size[0]; wx++) {
+        int32_t fx = 0, fy = 0;
+        plat::WindowToFrame(wx, wy, &fx, &fy);
+        if (fx < 0 || fy < 0 || fx >= 800 || fy >= 600) continue;  // a letterbox bar
+        on++;
+        uint8_t r, g, b;
+        fb.Pixel(100 + wx, 80 + wy, &r, &g, &b);
+        uint16_t p = PatternPixel(fx, fy);
+        if (!Widened(r, p >> 11, 5) || !Widened(g, (p >> 5) & 63, 6) || !Widened(b, p & 31, 5)) {
+          if (differ++ == 0)
+            first = std::to_string(wx) + "," + std::to_string(wy) + " shows " + std::to_string(r) + "," +
+                    std::to_string(g) + "," + std::to_string(b) + " for frame " + std::to_string(fx) + "," +
+                    std::to_string(fy);
+        }
+      }
+    }
+    EXPECT_GT(on, size[0] * size[1] / 3) << what;
+    EXPECT_EQ(differ, 0) << what << " of " << on << "; first at " << first;
+    for (const auto& at : {std::pair{0, 0}, std::pair{1, 1}, std::pair{size[0] / 2 + 1, size[1] / 3},
+                           std::pair{size[0] - 1, size[1] - 1}}) {
+      SDL_WarpMouseInWindow(window, at.first, at.second);
+      Settle(3);
+      int32_t fx = 0, fy = 0;
+      plat::WindowToFrame(at.first, at.second, &fx, &fy);
+      EXPECT_EQ(lastMouseX, fx) << what << " mouse at " << at.first << "," << at.second;
+      EXPECT_EQ(lastMouseY, fy) << what << " mouse at " << at.first << "," << at.second;
+    }
+  }
+  SDL_SetWindowSize(window, 800, 600);
+  plat::WindowResized();
+  Settle(5);
+}
+
+// The client area of a window moved partly off the screen, past its top and left edges:
+// clipping the cursor to it must not end the process with an X error.
+void ExpectCursorClipOffTheScreen() {
+  SDL_Window* window = plat::SdlWindow();
+  SDL_SetWindowPosition(window, -100, -50);
+  Settle(10);
+  SDL_RaiseWindow(window);
+  SDL_SetWindowInputFocus(window);
+  Settle(10);
+  int sx = 0, sy = 0;
+  SDL_GetWindowPosition(window, &sx, &sy);
+  ASSERT_EQ(sx, -100);
+  ASSERT_EQ(sy, -50);
+  const int32_t client[4] = {sx, sy, sx + 800, sy + 600};
+  EXPECT_EQ(plat::ClipCursor(client), 1);
+  Settle(10);  // an X error would arrive here
+  // Wholly off the screen: nothing left to keep the pointer in.
+  const int32_t away[4] = {-900, -700, -850, -650};
+  EXPECT_EQ(plat::ClipCursor(away), 1);
+  Settle(5);
+  EXPECT_EQ(plat::ClipCursor(nullptr), 1);
+  SDL_SetWindowPosition(window, 100, 80);
+  Settle(10);
+  // Clipped first, then moved partly off the screen.
+  const int32_t inside[4] = {100, 80, 900, 680};
+  EXPECT_EQ(plat::ClipCursor(inside), 1);
+  Settle(5);
+  SDL_SetWindowPosition(window, -100, -50);
+  Settle(10);
+  EXPECT_EQ(plat::ClipCursor(nullptr), 1);
+  SDL_SetWindowPosition(window, 100, 80);
+  Settle(10);
+}
+
+class XvfbWindow : public OwnProcessTest {};
+
+TEST_F(XvfbWindow, ChildDrawsTheScene) {
   const char* dirEnv = std::getenv("KO_XVFB_DIR");
   if (!dirEnv) GTEST_SKIP() << "runs only as the child of XvfbWindow.BothPathsShowTheSameScene";
   const std::string dir = dirEnv, stages = std::getenv("KO_XVFB_STAGES");
@@ -215,6 +336,9 @@ TEST(XvfbWindow, ChildDrawsTheScene) {
     Settle(5);
     ExpectCursorOverClient();
     ShowStage(dir, "back");
+
+    ExpectShownPixelsUnderTheMouse(dir);
+    ExpectCursorClipOffTheScreen();
   }
   koDraw::Release();
   plat::DestroyWindow();
@@ -274,18 +398,27 @@ struct ChildRun {
   }
 };
 
-ChildRun RunChild(const Server& server, const char* present, const char* stages) {
-  ChildRun run;
+// A child to run on a server, drawing the stages `stages` names on the path `present` names.
+struct ChildPlan {
+  const Server* server;
+  const char* present;
+  const char* stages;
+  ChildRun* run;
+};
+
+pid_t StartChild(const ChildPlan& plan) {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return run;
+  if (n <= 0) return -1;
   self[n] = 0;
+  const char* present = plan.present;
+  const char* stages = plan.stages;
   pid_t child = fork();
   if (child == 0) {
-    setenv("DISPLAY", server.name.c_str(), 1);
+    setenv("DISPLAY", plan.server->name.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("KO_XVFB_DIR", server.dir.c_str(), 1);
+    setenv("KO_XVFB_DIR", plan.server->dir.c_str(), 1);
     setenv("KO_XVFB_STAGES", stages, 1);
     if (*present) setenv("KO_PRESENT", present, 1); else unsetenv("KO_PRESENT");
     // Under the sanitizers: a child that loads the GL driver in its own process (the renderer,
@@ -300,27 +433,55 @@ ChildRun RunChild(const Server& server, const char* present, const char* stages)
     execl(self, self, "--gtest_filter=XvfbWindow.ChildDrawsTheScene", static_cast<char*>(nullptr));
     _exit(127);
   }
-  const std::string stageFile = server.dir + "/stage";
-  bool exited = false;
-  // Font listing, the first X connection and llvmpipe can be slow under the sanitizers.
-  for (int i = 0; i < 2400 && !exited; i++) {
-    if (Exists(stageFile)) {
-      std::ifstream in(stageFile);
-      std::string stage;
-      std::getline(in, stage);
-      Xwd fb;
-      if (fb.Load(server.dir + "/Xvfb_screen0")) run.captures.push_back({stage, fb});
-      std::remove(stageFile.c_str());
-      i = 0;
+  return child;
+}
+
+// Runs each lane's children one after another, every lane at once (each lane on a server of
+// its own, as a child's stages are told through its server's folder).
+void RunLanes(const std::vector<std::vector<ChildPlan>>& lanes) {
+  struct Lane {
+    const std::vector<ChildPlan>* plans;
+    size_t next = 0;
+    pid_t child = -1;
+    int idle = 0;
+  };
+  std::vector<Lane> running;
+  for (const auto& plans : lanes) running.push_back({&plans});
+  for (bool busy = true; busy;) {
+    busy = false;
+    for (Lane& lane : running) {
+      if (lane.child < 0 && lane.next < lane.plans->size()) {
+        lane.child = StartChild((*lane.plans)[lane.next]);
+        lane.idle = 0;
+        if (lane.child < 0) lane.next++;
+      }
+      if (lane.child < 0) continue;
+      busy = true;
+      const ChildPlan& plan = (*lane.plans)[lane.next];
+      const std::string stageFile = plan.server->dir + "/stage";
+      if (Exists(stageFile)) {
+        std::ifstream in(stageFile);
+        std::string stage;
+        std::getline(in, stage);
+        Xwd fb;
+        if (fb.Load(plan.server->dir + "/Xvfb_screen0")) plan.run->captures.emplace_back(stage, std::move(fb));
+        std::remove(stageFile.c_str());
+        lane.idle = 0;
+      }
+      bool exited = waitpid(lane.child, &plan.run->status, WNOHANG) == lane.child;
+      // Font listing, the first X connection and llvmpipe can be slow under the sanitizers.
+      if (!exited && ++lane.idle >= 2400) {
+        kill(lane.child, SIGKILL);
+        waitpid(lane.child, &plan.run->status, 0);
+        exited = true;
+      }
+      if (exited) {
+        lane.child = -1;
+        lane.next++;
+      }
     }
-    usleep(25000);
-    exited = waitpid(child, &run.status, WNOHANG) == child;
+    if (busy) usleep(25000);
   }
-  if (!exited) {
-    kill(child, SIGKILL);
-    waitpid(child, &run.status, 0);
-  }
-  return run;
 }
 
 bool ColourAt(const Xwd& fb, int x, int y, uint8_t r, uint8_t g, uint8_t b) {
@@ -340,16 +501,16 @@ void ExpectScene(const Xwd& fb, int ox, int oy, int factor, const std::string& w
   EXPECT_TRUE(ColourAt(fb, ox + 400 * factor, oy + 300 * factor, 0, 0, 0)) << what << " middle";
 }
 
-TEST(XvfbWindow, BothPathsShowTheSameScene) {
+TEST_F(XvfbWindow, BothPathsShowTheSameScene) {
   if (std::getenv("KO_XVFB_DIR")) GTEST_SKIP();
   if (FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  Server server;
-  if (!server.Start(1800, 1400)) GTEST_SKIP() << "Xvfb did not start";
+  // The two paths side by side, each on a server of its own.
+  Server one, two;
+  if (!one.Start(1800, 1400) || !two.Start(1800, 1400)) GTEST_SKIP() << "Xvfb did not start";
 
-  ChildRun surface = RunChild(server, "surface", "all");
-  ChildRun renderer = RunChild(server, "renderer", "all");
-  ChildRun chosen = RunChild(server, "", "plain");
-  ChildRun inProcess = RunChild(server, "", "in-process");
+  ChildRun surface, renderer, chosen, inProcess;
+  RunLanes({{{&one, "surface", "all", &surface}, {&one, "", "plain", &chosen}},
+            {{&two, "renderer", "all", &renderer}, {&two, "", "in-process", &inProcess}}});
   for (const ChildRun* r : {&surface, &renderer, &chosen, &inProcess}) {
     EXPECT_TRUE(WIFEXITED(r->status) && WEXITSTATUS(r->status) == 0) << "a child failed: " << r->status;
   }

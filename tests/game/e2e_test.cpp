@@ -11,15 +11,20 @@
 
 #include "game/world.h"
 #include "run_binary.h"
+#include "support/own_process.h"
 #include "support/sanitizer.h"
 
 namespace {
 
 const std::string kBmpDir = std::string(KO_BUILD_DIR) + "/BMP/";
 
-class GameBinary : public ::testing::Test {
+class GameBinary : public OwnProcessTest {
  protected:
-  void SetUp() override { dir_ = MakeTempDir(); }
+  void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
+    dir_ = MakeTempDir();
+  }
   void TearDown() override {
     if (dir_.rfind("/tmp/belmoko_test_", 0) == 0 && !HasFailure())
       std::system(("rm -rf '" + dir_ + "'").c_str());

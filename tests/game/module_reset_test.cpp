@@ -38,6 +38,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/font_symbol_check.h"
 #include "platform/fresh.h"
 #include "platform/input.h"
 #include "platform/instance.h"
@@ -135,6 +136,9 @@ std::vector<Kept> KeptOnPurpose() {
       {"plat present: renderer verdict",
        "the machine's answer, asked of a child process once per process",
        [] { return std::to_string(plat::PresentRendererVerdict()); }},
+      {"plat fonts: symbol-only answers",
+       "per installed font file, asked of FreeType again only once the file changes",
+       [] { return std::to_string(plat::KeptSymbolCheckCount()); }},
   };
 }
 

@@ -2,8 +2,15 @@
 // Face list, face mapping, cell metrics, one-line text, styles, decoding and the glyph cache.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +18,9 @@
 #include "ko/cp932.h"
 #include "platform/font_decode.h"
 #include "platform/font_glyph.h"
+#include "platform/font_list.h"
+#include "platform/font_symbol_check.h"
+#include "platform/reset.h"
 
 namespace {
 
@@ -57,6 +67,56 @@ TEST(FontList, StopsWhenTheCallbackSaysSo) {
   int seen = 0;
   plat::EnumFonts([](const char*, uint8_t, void* u) { return ++*static_cast<int*>(u) < 2; }, &seen);
   EXPECT_EQ(seen, 2);
+}
+
+// The symbol-only check opens a face with FreeType; its answer is kept per file across
+// resets and asked again once the file's size or modification time changes.
+TEST(FontList, SymbolChecksAreKeptPerFileAcrossResets) {
+  const auto first = ListFonts();
+  const uint64_t asked = plat::SymbolChecksAskedOfFreeType();
+  EXPECT_GT(plat::KeptSymbolCheckCount(), 0u);
+  plat::ResetPlatform();
+  const auto again = ListFonts();
+  EXPECT_EQ(plat::SymbolChecksAskedOfFreeType(), asked) << "the reset dropped the kept answers";
+  ASSERT_EQ(again.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(again[i].name, first[i].name);
+    EXPECT_EQ(again[i].cs, first[i].cs) << again[i].name;
+  }
+
+  plat::FaceChoice face{};
+  ASSERT_TRUE(plat::MatchFace("DejaVu Sans", nullptr, false, false, false, &face));
+  char dirTemplate[] = "/tmp/ko_fontcheck_XXXXXX";
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::string dir = dirTemplate, copy = dir + "/face.ttf";
+  std::filesystem::copy_file(face.file, copy);
+  auto askedFor = [&] {
+    const uint64_t before = plat::SymbolChecksAskedOfFreeType();
+    EXPECT_FALSE(plat::CachedFaceIsSymbolOnly(copy.c_str(), 0));
+    return plat::SymbolChecksAskedOfFreeType() - before;
+  };
+  auto setModified = [&](time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+  };
+  setModified(1000000000);
+  EXPECT_EQ(askedFor(), 1u);
+  EXPECT_EQ(askedFor(), 0u);
+  plat::ResetPlatform();
+  EXPECT_EQ(askedFor(), 0u);
+  setModified(1000000001);
+  EXPECT_EQ(askedFor(), 1u) << "a newer file";
+  // Another size with the time it had: asked again too.
+  { std::ofstream(copy, std::ios::app) << "x"; }
+  setModified(1000000001);
+  EXPECT_EQ(askedFor(), 1u) << "a longer file";
+  EXPECT_EQ(askedFor(), 0u);
+  // A file that is gone is asked every time and never kept.
+  const size_t kept = plat::KeptSymbolCheckCount();
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(askedFor(), 1u);
+  EXPECT_EQ(askedFor(), 1u);
+  EXPECT_EQ(plat::KeptSymbolCheckCount(), kept);
 }
 
 TEST(FontMapping, StandardNamesAndSubstitutes) {

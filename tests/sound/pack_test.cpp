@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: Zlib
 // Sound packs: the builder's entries, finding entries by name, and damaged packs.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "ko/cp932.h"
@@ -99,6 +102,12 @@ TEST_F(Pack, FailuresGiveTheirBoxes) {
   koSound::SetPackFile((folder + "\\missing.pak").c_str());
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
   EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
+  // A FIFO nobody writes to is a pack that does not open, never one waited on.
+  ASSERT_EQ(mkfifo((ExeDir() + folder + "/pipe.pak").c_str(), 0600), 0);
+  koSound::SetPackFile((folder + "\\pipe.pak").c_str());
+  EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
+  unlink((ExeDir() + folder + "/pipe.pak").c_str());
   koSound::soundPackPath[0] = 0;
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
   EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // The entry's switches and the key script.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,14 +48,26 @@ TEST(Options, Switches) {
   EXPECT_STREQ(runOptions.capturePath, "a.bmp");
   EXPECT_STREQ(runOptions.statePath, "s.json");
   ASSERT_EQ(parse({}), 1);
-  EXPECT_EQ(runOptions.headless + runOptions.frames + runOptions.noWait + runOptions.seedGiven, 0);
+  EXPECT_EQ(runOptions.headless + runOptions.frames + runOptions.framesGiven + runOptions.noWait +
+                runOptions.seedGiven,
+            0);
+  // 0 frames: the run ends before its first frame (the replay of a run that did).
+  ASSERT_EQ(parse({"--frames", "0", "--seed", "4294967295"}), 1);
+  EXPECT_EQ(runOptions.framesGiven, 1);
+  EXPECT_EQ(runOptions.frames, 0);
+  EXPECT_EQ(runOptions.seed, 4294967295u);
 }
 
 TEST(Options, BadSwitchesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--unknown"},          {"--frames"},          {"--frames", "x"},
-      {"--frames", "0"},      {"--frames", "-3"},    {"--frames", "99999999999"},
+      {"--frames", "-3"},     {"--frames", "99999999999"},
       {"--seed", "1.5"},      {"--keys"},            {"--capture"},
+      // Exactly an optional '-' and digits: no blank on either side, no '+'.
+      {"--frames", " 5"},     {"--frames", "+5"},    {"--frames", "5 "},
+      {"--frames", "-"},      {"--frames", ""},      {"--frames", "\t5"},
+      {"--seed", " 5"},       {"--seed", "+5"},      {"--seed", "5 "},
+      {"--seed", "-1"},       {"--seed", "0x10"},
       {"--state"},            {"--record"},          {"--headless=1"},
       {"--keys", "/nonexistent/ko/keys.txt"},         {"--keys", "/tmp"},
   };
@@ -109,6 +122,48 @@ TEST(Options, KeyScript) {
   unlink(path.c_str());
 }
 
+TEST(Options, AltIsAScriptKey) {
+  std::string path = script("1 Alt down\n2 Escape down\n2 Escape up\n3 Alt up\n");
+  ASSERT_EQ(parse({"--keys", path}), 1);
+  ASSERT_EQ(runOptions.keyCount, 4);
+  EXPECT_EQ(runOptions.keys[0].vk, plat::VK_MENU);
+  EXPECT_EQ(runOptions.keys[3].vk, plat::VK_MENU);
+  EXPECT_EQ(runOptions.keys[3].down, 0);
+  EXPECT_STREQ(KeyScriptName(plat::VK_MENU), "Alt");
+  unlink(path.c_str());
+}
+
+// Only a regular file is a key script: a device that never ends, a pipe nobody writes to
+// and a socket are refused at once with a line naming them, never waited on.
+TEST(Options, KeyScriptsThatAreNotFilesAreRefused) {
+  char dir[] = "/tmp/ko_fifo_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string fifo = std::string(dir) + "/keys.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (std::string path : {std::string("/dev/zero"), std::string("/dev/null"), fifo}) {
+    SCOPED_TRACE(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(parse({"--keys", path}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "--keys: " + path + " is not a regular file, not a key script\n");
+  }
+  unlink(fifo.c_str());
+  rmdir(dir);
+}
+
+// The line count does not wrap past 2^31 lines (a counter started near there stands in for
+// a 2 GiB script).
+TEST(Options, KeyScriptLineCountIs64Bits) {
+  std::string path = script("1 Left down\n2 Left sideways\n");
+  SetKeyScriptLineBase(2147483646);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(parse({"--keys", path}), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  SetKeyScriptLineBase(0);
+  EXPECT_NE(err.find(" line 2147483648: the third field must be down or up"), std::string::npos) << err;
+  unlink(path.c_str());
+}
+
 TEST(Options, KeyScriptByteOrderMarkIsSkipped) {
   std::string path = script("\xEF\xBB\xBF# made by an editor\r\n2 C down\r\n");
   ASSERT_EQ(parse({"--keys", path}), 1);
@@ -139,6 +194,9 @@ TEST(Options, BadKeyScriptLinesAreNamed) {
       {"x Left down\n", nullptr, "line 1"},
       {"\n#\n3 Space down\n", nullptr, "line 3"},
       {"1 Up down\n11 Up up\n", "10", "line 2"},             // past --frames
+      {"# nothing to play\n1 Up down\n", "0", "line 2"},
+      {"+1 Up down\n", nullptr, "line 1"},
+      {"1 alt down\n", nullptr, "line 1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -108,27 +108,55 @@ TEST_F(Recorder, AFileThatCannotBeWrittenIsSaid) {
   EXPECT_EQ(StartRecording("/dev/full", "belmoko", 1), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("--record: cannot write /dev/full"),
             std::string::npos);
-  // A disk that fills during the run: the end says so. The file size limit stands in for it.
+  // A disk that fills during the run, the file size limit standing in for it: the failure is
+  // said when it happens, and the file keeps whole lines of whole frames only.
   ASSERT_EQ(StartRecording(path.c_str(), "belmoko", 1), 1);
-  long used = static_cast<long>(readAll(path).size());
+  std::string head = readAll(path);
   struct rlimit saved;
   getrlimit(RLIMIT_FSIZE, &saved);
   struct rlimit small = saved;
-  small.rlim_cur = static_cast<rlim_t>(used + 40);
+  // Room for two frames of "F Left down\nF Left up\n" (22 bytes) and part of the third.
+  small.rlim_cur = static_cast<rlim_t>(head.size() + 50);
   void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
+  std::string err;
   for (int32_t frame = 1; frame <= 20; ++frame) {
     RecordKeyMessage(plat::WM_KEYDOWN, plat::VK_LEFT);
     RecordKeyMessage(plat::WM_KEYUP, plat::VK_LEFT);
+    testing::internal::CaptureStderr();
     RecordFrameStart(frame);
+    std::string said = testing::internal::GetCapturedStderr();
+    if (!said.empty()) err += std::to_string(frame) + ": " + said;
   }
   testing::internal::CaptureStderr();
   int32_t stopped = StopRecording();
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string atStop = testing::internal::GetCapturedStderr();
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(stopped, 0);
-  EXPECT_NE(err.find("--record: cannot write " + path + ": File too large"), std::string::npos) << err;
+  EXPECT_EQ(err, "3: --record: cannot write " + path +
+                     ": File too large; it keeps frames 1 to 2 (replay with --frames 2)\n");
+  EXPECT_EQ(atStop, "") << "said once";
+  EXPECT_EQ(readAll(path), head + "1 Left down\n1 Left up\n2 Left down\n2 Left up\n");
+
+  // The last line that does not fit is taken back whole too.
+  ASSERT_EQ(StartRecording(path.c_str(), "belmoko", 1), 1);
+  RecordKeyMessage(plat::WM_KEYDOWN, plat::VK_LEFT);
+  RecordFrameStart(1);
+  std::string before = readAll(path);
+  small.rlim_cur = static_cast<rlim_t>(before.size() + 5);
+  oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  RecordFrameStart(2);
+  testing::internal::CaptureStderr();
+  stopped = StopRecording();
+  atStop = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(stopped, 0);
+  EXPECT_EQ(atStop, "--record: cannot write " + path +
+                        ": File too large; it keeps frames 1 to 2 (replay with --frames 2)\n");
+  EXPECT_EQ(readAll(path), before);
 }
 
 }  // namespace

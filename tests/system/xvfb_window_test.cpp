@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "support/own_process.h"
+
 namespace {
 
 bool onPath(const char* tool) {
@@ -80,9 +82,11 @@ struct Child {
   }
 };
 
-class XvfbWindow : public ::testing::Test {
+class XvfbWindow : public OwnProcessTest {
  protected:
   void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
     if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("xwininfo"))
       GTEST_SKIP() << "Xvfb, xdotool or xwininfo is not installed";
     char tmpl[] = "/tmp/ko_xvfb_XXXXXX";
@@ -289,7 +293,8 @@ TEST_F(XvfbWindow, SecondStartAsksTheFirstToComeForward) {
 }
 
 // A person plays in the real window (keys sent to it while it runs) with --record; the
-// recording, replayed headless with its seed and frame count, gives the same state.
+// recording, replayed headless with its seed and frame count, gives the same state, also
+// where a key was pressed with Alt held.
 void XvfbWindow::recordAndReplay() {
   args = {"--frames", "5000", "--record", "rec.keys", "--state", "played.json"};
   Child game;
@@ -301,6 +306,8 @@ void XvfbWindow::recordAndReplay() {
     const char* key;
   } steps[] = {{"keydown", "Right"}, {"keyup", "Right"}, {"key", "c"},      {"key", "v"},
                {"keydown", "Down"},  {"key", "c"},      {"keyup", "Down"}, {"keydown", "Left"},
+               // Escape with Alt held is a system key, which the game consumes: it plays on.
+               {"keydown", "alt"},   {"key", "Escape"}, {"keyup", "alt"},
                {"keydown", "Up"},    {"keyup", "Left"}, {"keyup", "Up"}};
   for (const auto& step : steps) {
     run(std::string("xdotool ") + step.action + " --window " + id + " " + step.key);
@@ -316,6 +323,8 @@ void XvfbWindow::recordAndReplay() {
   ASSERT_NE(last, std::string::npos) << rec;
   long frames = std::strtol(rec.c_str() + last + 3, nullptr, 10);
   ASSERT_GT(frames, 0) << rec;
+  EXPECT_EQ(countOf(rec, " Alt down\n"), 1) << rec;
+  EXPECT_NE(rec.find(" Escape down\n"), rec.rfind(" Escape down\n")) << "Alt+Escape, then the one that ends: " << rec;
   // Fourteen events were sent; a loaded machine may lose the odd synthetic key, but most of
   // them must be there for the replay to prove anything.
   int events = 0;

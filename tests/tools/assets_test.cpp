@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/world.h"
+#include "support/own_process.h"
 
 namespace {
 
@@ -105,7 +106,9 @@ std::vector<Sheet> Sheets() {
   };
 }
 
-TEST(Assets, SpriteSheetsHaveTheirLayoutAndKey) {
+class Assets : public OwnProcessTest {};
+
+TEST_F(Assets, SpriteSheetsHaveTheirLayoutAndKey) {
   for (const Sheet& s : Sheets()) {
     SCOPED_TRACE(s.name);
     Picture p = Load(s.name);
@@ -142,7 +145,7 @@ TEST(Assets, SpriteSheetsHaveTheirLayoutAndKey) {
   }
 }
 
-TEST(Assets, PrincessFramesDiffer) {
+TEST_F(Assets, PrincessFramesDiffer) {
   // Facings, walk steps and swing stages must each look different, or the animation stalls.
   Picture p = Load("princess.bmp");
   ASSERT_EQ(p.w, 864);
@@ -162,7 +165,7 @@ TEST(Assets, PrincessFramesDiffer) {
   EXPECT_EQ(facings.size(), 8u);
 }
 
-TEST(Assets, RingsMarkTheirRadius) {
+TEST_F(Assets, RingsMarkTheirRadius) {
   for (auto [name, size] : {std::pair{"en.BMP", 152}, std::pair{"en1.BMP", 300}}) {
     SCOPED_TRACE(name);
     Picture p = Load(name);
@@ -179,7 +182,7 @@ TEST(Assets, RingsMarkTheirRadius) {
   }
 }
 
-TEST(Assets, ScreenFrameOpensOverPlayFieldAndDebugLine) {
+TEST_F(Assets, ScreenFrameOpensOverPlayFieldAndDebugLine) {
   Picture p = Load("waku.BMP");
   ASSERT_EQ(p.w, 800);
   ASSERT_EQ(p.h, 600);
@@ -219,7 +222,7 @@ Map ReadMap() {
   return m;
 }
 
-TEST(Assets, MapNamesChipsOfTheSheet) {
+TEST_F(Assets, MapNamesChipsOfTheSheet) {
   Picture chips = Load("m_cp.bmp");
   ASSERT_EQ(chips.w, kChipsPerSheetRow * 8);
   ASSERT_GT(chips.h, 0);
@@ -252,7 +255,7 @@ TEST(Assets, MapNamesChipsOfTheSheet) {
       }
 }
 
-TEST(Assets, MapRoomsAreAllDifferent) {
+TEST_F(Assets, MapRoomsAreAllDifferent) {
   Map m = ReadMap();
   ASSERT_EQ(m.cells.size(), 288u * 384u);
   std::set<std::vector<long>> rooms;
@@ -266,7 +269,7 @@ TEST(Assets, MapRoomsAreAllDifferent) {
   EXPECT_EQ(rooms.size(), 16u);
 }
 
-TEST(Assets, GeneratorRepeatsItsOutputExactly) {
+TEST_F(Assets, GeneratorRepeatsItsOutputExactly) {
   const std::string dir = kOut + "/assetgen_again";
   std::string cmd = "\"" + kOut + "/assetgen\" \"" + dir + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0);

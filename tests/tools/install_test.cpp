@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "support/own_process.h"
 #include "support/sanitizer.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,9 @@ int Sh(const std::string& cmd) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
+class Install : public OwnProcessTest {};
+
+TEST_F(Install, ExampleBuildsAgainstTheInstalledLibrary) {
 #if defined(KO_UNDER_ASAN)
   GTEST_SKIP() << "the installed archive carries the sanitizer runtime; the plain build covers this";
 #endif
@@ -155,7 +158,7 @@ TEST(Install, ExampleBuildsAgainstTheInstalledLibrary) {
 
 // The launcher runs the game in the per-user folder, so it hands the game the caller's meaning
 // of every relative path a switch names. A stand-in game shows exactly what it is given.
-TEST(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
+TEST_F(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
   const fs::path work = fs::temp_directory_path() / ("kolaunch" + std::to_string(getpid()));
   fs::remove_all(work);
   const fs::path prefix = work / "prefix", fake = work / "fake", caller = work / "caller dir";
@@ -196,6 +199,25 @@ TEST(Install, LauncherMakesTheCallersRelativePathsAbsolute) {
     EXPECT_EQ(r.status, 0) << t.args;
     EXPECT_EQ(r.out, want) << t.args;
   }
+
+  // Started from a folder that no longer exists: a relative path has no meaning left, which is
+  // said (nothing lands in the per-user folder); absolute paths still run.
+  const fs::path gone = work / "gone";
+  const std::string inGone = "mkdir '" + gone.string() + "' && cd '" + gone.string() + "' && rmdir '" +
+                             gone.string() + "' && XDG_DATA_HOME='" + data + "' '" +
+                             (fake / "bin/belmoko").string() + "' ";
+  ToolRun lost = RunTool(inGone + "--frames 2 --state s.json");
+  EXPECT_EQ(lost.status, 1) << lost.out;
+  // (bash itself says first that it cannot find its current folder.)
+  EXPECT_NE(lost.out.find("belmoko: the current folder no longer exists; give --state s.json as an absolute path\n"),
+            std::string::npos)
+      << lost.out;
+  EXPECT_FALSE(fs::exists(work / "data" / "belmoko" / "s.json"));
+  ToolRun absolute = RunTool(inGone + "--state /abs/s.json --headless");
+  EXPECT_EQ(absolute.status, 0) << absolute.out;
+  const std::string given = data + "/belmoko\n[--state]\n[/abs/s.json]\n[--headless]\n";
+  ASSERT_GE(absolute.out.size(), given.size()) << absolute.out;
+  EXPECT_EQ(absolute.out.substr(absolute.out.size() - given.size()), given);
 
   // The real game: the files it reads and writes are the caller's, and the recording's replay
   // command names the launcher as it was called, with the recording's absolute path.

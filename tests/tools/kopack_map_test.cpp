@@ -13,6 +13,7 @@
 
 #include "platform/bmp.h"
 #include "png_file.h"
+#include "support/own_process.h"
 #include "tmx.h"
 #include "tools/map_support.h"
 #include "tools/run_tool.h"
@@ -49,10 +50,14 @@ std::string MapText(const std::vector<int>& cells) {
   return t;
 }
 
-class KopackMap : public ::testing::Test {
+class KopackMap : public OwnProcessTest {
  protected:
   fs::path dir = fs::temp_directory_path() / ("kopack_map" + std::to_string(getpid()));
-  void SetUp() override { fs::create_directories(dir); }
+  void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
+    fs::create_directories(dir);
+  }
   void TearDown() override { fs::remove_all(dir); }
   std::string P(const std::string& name) const { return (dir / name).string(); }
   // Files of the folder, so a test sees that nothing was left behind.
@@ -173,7 +178,9 @@ TEST_F(KopackMap, FailedImportLeavesTheOldMapAndNoTemporaryFile) {
   EXPECT_NE(sheet.out.find("cannot read the chip sheet"), std::string::npos) << sheet.out;
 }
 
-TEST(KopackMapUsage, WrongUsageIsExitOneAndHelpListsTheVerbs) {
+class KopackMapUsage : public OwnProcessTest {};
+
+TEST_F(KopackMapUsage, WrongUsageIsExitOneAndHelpListsTheVerbs) {
   for (const char* args : {"map", "map frob", "map export a b", "map import a",
                            "map import a b --empty=-1", "map import a b --empty=x",
                            "map import a b --layer", "map export a b c --layer=x"}) {

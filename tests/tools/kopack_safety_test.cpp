@@ -20,6 +20,7 @@
 
 #include "draw/pack_format.h"
 #include "sound/pack.h"
+#include "support/own_process.h"
 #include "support/sanitizer.h"
 #include "tools/run_tool.h"
 
@@ -117,10 +118,12 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class KopackSafety : public ::testing::Test {
+class KopackSafety : public OwnProcessTest {
  protected:
   fs::path dir = fs::temp_directory_path() / ("kopacksafe" + std::to_string(getpid()));
   void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
     fs::remove_all(dir);
     for (const char* sub : {"packs", "out", "image_in", "image_more", "sound_in", "sound_more"})
       fs::create_directories(dir / sub);

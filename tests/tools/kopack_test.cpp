@@ -15,6 +15,7 @@
 #include "draw/pack_format.h"
 #include "platform/bmp.h"
 #include "sound/wave.h"
+#include "support/own_process.h"
 #include "tools/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -42,10 +43,12 @@ void WriteBmp(const fs::path& path, int w, int h, const std::vector<uint32_t>& c
 
 size_t Lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
 
-class Kopack : public ::testing::Test {
+class Kopack : public OwnProcessTest {
  protected:
   fs::path dir = fs::temp_directory_path() / ("kopack" + std::to_string(getpid()));
   void SetUp() override {
+    OwnProcessTest::SetUp();
+    if (IsSkipped()) return;
     fs::create_directories(dir / "pics");
     fs::create_directories(dir / "out");
     WriteBmp(dir / "pics" / "princess.bmp", 2, 1, {0xFFFFFF, 0x040404});

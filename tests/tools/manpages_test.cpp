@@ -8,11 +8,14 @@
 #include <regex>
 #include <string>
 
+#include "support/own_process.h"
 #include "tools/run_tool.h"
 
 namespace fs = std::filesystem;
 
-TEST(ManPages, RenderWithoutWarnings) {
+class ManPages : public OwnProcessTest {};
+
+TEST_F(ManPages, RenderWithoutWarnings) {
   const fs::path man = fs::path(KO_TEST_DATA).parent_path().parent_path() / "docs" / "man";
   for (const char* page : {"belmoko.6", "kodemo.1", "kopack.1"}) {
     const std::string file = (man / page).string();
@@ -52,7 +55,7 @@ std::string Section(std::string page, const std::string& heading) {
 
 // Each page names every switch its program's --help lists and every exit status it gives, so a
 // switch or status added to a program shows up as a page that needs writing.
-TEST(ManPages, NameEverySwitchAndExitStatusOfTheirProgram) {
+TEST_F(ManPages, NameEverySwitchAndExitStatusOfTheirProgram) {
   const fs::path man = fs::path(KO_TEST_DATA).parent_path().parent_path() / "docs" / "man";
   struct Page {
     const char* program;
