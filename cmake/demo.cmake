@@ -8,10 +8,13 @@ add_executable(kodemo
   demo/demo_screens.cpp
 )
 target_link_libraries(kodemo PRIVATE ko)
-# Its sounds are synthesised at build time and written beside it.
+# Its sounds are synthesised at build time and written beside it (a cross build takes them
+# from a native one).
+if(NOT CMAKE_CROSSCOMPILING)
 add_executable(kodemo_sounds demo/gen/make_sounds.cpp)
 add_custom_command(TARGET kodemo POST_BUILD
   COMMAND kodemo_sounds $<TARGET_FILE_DIR:kodemo>
   COMMENT "Writing the demo's sounds")
 add_dependencies(kodemo kodemo_sounds)
+endif()
 

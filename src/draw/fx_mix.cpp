@@ -169,7 +169,7 @@ void AlphaRowsSse2(const Span& sp, const AlphaShares& k) {
   AlphaRows<fx::V16, M>(sp, k);
 }
 template <int M>
-__attribute__((target("avx2"))) void AlphaRowsAvx2(const Span& sp, const AlphaShares& k) {
+KO_AVX2_FUNCTION void AlphaRowsAvx2(const Span& sp, const AlphaShares& k) {
   AlphaRows<fx::V16x16, M>(sp, k);
 }
 

@@ -43,10 +43,17 @@ template <class V>
 
 // Whether the fast paths take their AVX2 form: set at start-up from the processor; tests
 // clear it to run the SSE2 form on the same machine.
+#if defined(__x86_64__) || defined(__i386__)
+#define KO_AVX2_FUNCTION __attribute__((target("avx2")))
 inline bool CpuHasAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
 }
+#else
+// Elsewhere (the web build) the wide form is plain vector code that is never chosen.
+#define KO_AVX2_FUNCTION
+inline bool CpuHasAvx2() { return false; }
+#endif
 inline bool useAvx2 = CpuHasAvx2();
 
 // Truncation toward zero of a value the rules compute in extended precision; values that

@@ -3,6 +3,10 @@
 // manual clock that tests drive.
 #include "platform/clock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <ctime>
 #include <cerrno>
 #include <sched.h>
@@ -76,6 +80,19 @@ uint32_t timeGetTime() {
   return static_cast<uint32_t>(monotonicMs() - origin()) + base;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the one thread must hand the browser its turn (events, painting) whenever it
+// waits. A message to a port of its own comes back as the next task, without the 4 ms floor
+// browsers put on nested timers, so a wait still ends on its millisecond.
+EM_ASYNC_JS(void, koYieldToPage, (), {
+  await new Promise(function(resume) {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function() { resume(); };
+    channel.port2.postMessage(0);
+  });
+});
+#endif
+
 void Sleep(uint32_t ms) {
   if (manual) {
     ++sleepLog.calls;
@@ -84,6 +101,14 @@ void Sleep(uint32_t ms) {
     manualNow += ms;
     return;
   }
+#ifdef __EMSCRIPTEN__
+  if (ms == 0) {
+    koYieldToPage();
+    return;
+  }
+  emscripten_sleep(ms);
+  return;
+#endif
   timespec ts;
   ts.tv_sec = ms / 1000;
   ts.tv_nsec = static_cast<long>(ms % 1000) * 1000000L;
@@ -100,6 +125,10 @@ void SpinPause() {
     ++sleepLog.pauses;
     return;
   }
+#ifdef __EMSCRIPTEN__
+  koYieldToPage();
+  return;
+#endif
   // An absolute deadline: a signal or a late wake-up never stretches the pause past the tick.
   timespec at = nextTickTime();
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {

@@ -7,6 +7,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +135,10 @@ int32_t FileExists(const char* cp932Path) {
 }
 
 std::string ExePath() {
+#ifdef __EMSCRIPTEN__
+  // A page has no executable file: its program lives in the folder its files were preloaded to.
+  return "/game/" + std::string(program_invocation_short_name);
+#endif
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n <= 0) return std::string();
@@ -214,6 +222,11 @@ uint32_t DiskFree() {
 }
 
 uint32_t FreeMemory() {
+#ifdef __EMSCRIPTEN__
+  // The page's heap may grow to its limit: what it may still take is what is free.
+  unsigned long long limit = emscripten_get_heap_max(), used = emscripten_get_heap_size();
+  return static_cast<uint32_t>(std::min(limit - std::min(limit, used), 0xFFFFFFFFull));
+#endif
   FILE* f = std::fopen("/proc/meminfo", "r");
   if (!f) return 0;
   char line[256];

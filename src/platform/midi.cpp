@@ -123,8 +123,10 @@ int MakeSynth() {
   synthTried = true;
   // The synthesiser's library may load soundfonts with a team of OpenMP threads that stay
   // behind; one thread keeps the audio callback the program's only second thread.
+#ifndef __EMSCRIPTEN__  // a page has no threads to limit and no dynamic linking to ask
   if (auto setThreads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
     setThreads(1);
+#endif
   settings = new_fluid_settings();
   if (!settings) return 0;
   fluid_settings_setnum(settings, "synth.sample-rate", kMixRate);

@@ -1,0 +1,20 @@
+# SPDX-License-Identifier: Zlib
+# The game and kodemo as pages: one blocking main loop kept by ASYNCIFY, exceptions on (the
+# allocation-failure paths must work as natively), and each program's files preloaded into
+# the page's in-memory file system from a tree scripts/web.sh laid out (KO_WEB_DATA_GAME,
+# KO_WEB_DATA_DEMO: game/ as the working folder, the fonts and their configuration at the
+# paths they have natively).
+set(KO_WEB_DATA_GAME "" CACHE PATH "The tree the game's page preloads at /")
+set(KO_WEB_DATA_DEMO "" CACHE PATH "The tree kodemo's page preloads at /")
+foreach(program belmoko kodemo)
+  target_link_options(${program} PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sEXIT_RUNTIME=1
+    -sMODULARIZE=0 -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
+    -L${KO_WEB_PREFIX}/lib -lexpat)
+endforeach()
+if(KO_WEB_DATA_GAME)
+  target_link_options(belmoko PRIVATE --preload-file ${KO_WEB_DATA_GAME}@/)
+endif()
+if(KO_WEB_DATA_DEMO)
+  target_link_options(kodemo PRIVATE --preload-file ${KO_WEB_DATA_DEMO}@/)
+endif()

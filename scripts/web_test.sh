@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: Zlib
+# Builds the pages (scripts/web.sh) and plays them in Debian's chromium, headless, against the
+# native build of the same tree: every capture and state file must be the same bytes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+need=()
+for p in chromium nodejs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+# npm comes with the machine's Node.js where that is not Debian's; Debian's is its own package.
+command -v npm >/dev/null || need+=(npm)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+bash scripts/web.sh
+cmake --build build/web-host -j "$(nproc)" --target belmoko kodemo >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --silent)
+node tests/web/compare.js build/web build/web-host
