@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // One-shot text with a warm glyph cache next to rendering the same glyphs straight with
 // FreeType every time (load, render, copy into the back buffer).
+#include "ko/cp932.h"
 #include "machine_info.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -22,7 +23,7 @@
 namespace {
 
 // 20 characters, Japanese and Latin mixed, as the game's debug lines are.
-const char kLine[] = "Lv.7 敵HP:42 あたった！！ok";
+const char* const kLine = KO_CP932("Lv.7 敵HP:42 あたった！！ok");
 const char32_t kLineUtf32[] = U"Lv.7 敵HP:42 あたった！！ok";
 
 double SecondsPer(int n, void (*fn)()) {
@@ -84,7 +85,7 @@ int main() {
   plat::LogFont lf{};
   lf.height = 12;
   lf.charSet = 128;
-  strcpy(lf.faceName, "標準ゴシック");
+  strcpy(lf.faceName, KO_CP932("標準ゴシック"));
   plat::Font* font = plat::CreateFontIndirect(lf);
   plat::FontFacts facts{};
   if (!font || !plat::GetFontFacts(font, &facts)) {

@@ -46,10 +46,13 @@ endfunction()
 
 # ---- the library ---------------------------------------------------------------------------
 
-# Headers keep their folder layout, so "platform/surface.h" works the same installed.
-install(DIRECTORY src/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko COMPONENT dev
-        FILES_MATCHING PATTERN "*.h" PATTERN "game" EXCLUDE PATTERN "main" EXCLUDE)
-target_include_directories(ko PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/ko>)
+# Only the public API is installed, as <ko/...>: the module headers and the generated CP932
+# table they use. The library's own headers stay in the tree.
+install(DIRECTORY include/ko DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev
+        FILES_MATCHING PATTERN "*.h")
+install(FILES ${CMAKE_BINARY_DIR}/generated/ko/cp932_table.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/ko COMPONENT dev)
+target_include_directories(ko PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 install(TARGETS ko ko_main EXPORT koTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev)
@@ -61,11 +64,17 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/koConfigVersion.cmake
 install(FILES ${CMAKE_BINARY_DIR}/koConfig.cmake ${CMAKE_BINARY_DIR}/koConfigVersion.cmake
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ko COMPONENT dev)
 
-# The pkg-config file finds the prefix from its own folder, however deep the library folder is
-# (lib, or Debian's lib/<triplet>).
-_ko_relative(KO_PC_TO_PREFIX ${CMAKE_INSTALL_LIBDIR}/pkgconfig .)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/ko.pc.in ${CMAKE_BINARY_DIR}/ko.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/ko.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+# The pkg-config file names the prefix it is installed under (known only when installing:
+# --prefix), so that pkg-config sees /usr/include and /usr/lib as the system paths they are.
+set(KO_PC_PREFIX "@KO_PC_PREFIX@")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pkg/ko.pc.in ${CMAKE_BINARY_DIR}/ko.pc.in @ONLY)
+install(CODE "
+  file(READ \"${CMAKE_BINARY_DIR}/ko.pc.in\" pc)
+  string(REPLACE \"@KO_PC_PREFIX@\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  file(WRITE \"${CMAKE_BINARY_DIR}/ko.pc\" \"\${pc}\")
+  file(INSTALL \"${CMAKE_BINARY_DIR}/ko.pc\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\")"
+  COMPONENT dev)
 
 # The README speaks of what is installed; its links name docs/..., so the documents keep that
 # folder.

@@ -2,18 +2,26 @@
 # The library: every module and the platform layer in one static archive, and the process
 # entry apart from it so that test programs can bring their own main.
 
-# The CP932 tables are read off this machine's iconv at build time; a cross build (the web
-# one, whose C library has no CP932) is handed the native build's file.
+# The CP932 tables are read off this machine's iconv at build time: the run-time conversion's
+# (cp932_table.inc) and <ko/cp932.h>'s, with which the library's own texts, written as UTF-8
+# literals in KO_CP932(), become CP932 bytes while compiling, so no compiler needs a charset
+# flag. A cross build (the web one, whose C library has no CP932) is handed the native
+# build's files.
 set(KO_CP932_TABLE "" CACHE FILEPATH "A cp932_table.inc made by a native build's cp932gen")
+set(KO_CP932_DIR ${CMAKE_BINARY_DIR}/generated)
 if(KO_CP932_TABLE)
-  set(KO_CP932_DIR ${CMAKE_BINARY_DIR}/generated)
+  get_filename_component(_ko_cp932_from ${KO_CP932_TABLE} DIRECTORY)
+  if(NOT EXISTS ${_ko_cp932_from}/ko/cp932_table.h)
+    message(FATAL_ERROR "KO_CP932_TABLE: ${_ko_cp932_from}/ko/cp932_table.h is missing; "
+                        "name the cp932_table.inc in a native build's generated folder")
+  endif()
   configure_file(${KO_CP932_TABLE} ${KO_CP932_DIR}/cp932_table.inc COPYONLY)
+  configure_file(${_ko_cp932_from}/ko/cp932_table.h ${KO_CP932_DIR}/ko/cp932_table.h COPYONLY)
 else()
   add_executable(cp932gen tools/cp932gen/cp932gen.cpp)
-  set(KO_CP932_DIR ${CMAKE_BINARY_DIR}/generated)
-  add_custom_command(OUTPUT ${KO_CP932_DIR}/cp932_table.inc
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${KO_CP932_DIR}
-    COMMAND cp932gen ${KO_CP932_DIR}/cp932_table.inc
+  add_custom_command(OUTPUT ${KO_CP932_DIR}/cp932_table.inc ${KO_CP932_DIR}/ko/cp932_table.h
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KO_CP932_DIR}/ko
+    COMMAND cp932gen ${KO_CP932_DIR}/cp932_table.inc ${KO_CP932_DIR}/ko/cp932_table.h
     DEPENDS cp932gen VERBATIM)
 endif()
 
@@ -89,13 +97,17 @@ add_library(ko STATIC
   src/system/record.cpp
   src/system/reset.cpp
   src/system/shell.cpp
+  src/system/textenc.cpp
   src/system/utils.cpp
   src/system/winproc.cpp
   ${KO_CP932_DIR}/cp932_table.inc
 )
+# Every program that includes <ko/cp932.h> waits for its table.
+add_custom_target(ko_cp932_table DEPENDS ${KO_CP932_DIR}/ko/cp932_table.h)
+add_dependencies(ko ko_cp932_table)
 target_include_directories(ko PRIVATE ${KO_CP932_DIR})
-target_include_directories(ko PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>)
-target_compile_options(ko PUBLIC ${KO_CHARSET_FLAGS})
+target_include_directories(ko PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src>
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${KO_CP932_DIR}>)
 # --version reports the project's version.
 target_compile_definitions(ko PRIVATE KO_VERSION="${PROJECT_VERSION}")
 target_link_libraries(ko PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::FONTCONFIG
@@ -103,18 +115,6 @@ target_link_libraries(ko PRIVATE PkgConfig::SDL2 PkgConfig::FREETYPE PkgConfig::
 # The random sequence is the library's own (platform/crand.cpp): every program linked with
 # the library has its calls of rand and srand, and the library's, sent there.
 target_link_options(ko INTERFACE "LINKER:--wrap=rand,--wrap=srand")
-
-# clang (the fuzz build) has no CP932 execution character set: there the library's texts stay
-# UTF-8 bytes, which the readers under fuzz never look at. GCC builds are untouched.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  foreach(prop COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS)
-    get_target_property(opts ko ${prop})
-    if(opts)
-      list(REMOVE_ITEM opts -fexec-charset=CP932)
-      set_target_properties(ko PROPERTIES ${prop} "${opts}")
-    endif()
-  endforeach()
-endif()
 
 add_library(ko_main STATIC
   src/main/main.cpp

@@ -111,6 +111,7 @@ ko_test_program(test_draw
   tests/draw/shapes_test.cpp
   tests/draw/text_capture_test.cpp
   tests/draw/text_font_test.cpp
+  tests/draw/utf8_mode_test.cpp
   tests/draw/window_present_test.cpp
   tests/draw/xvfb_window_test.cpp
 )
@@ -135,6 +136,7 @@ ko_test_program(test_tools
   tests/tools/kopack_test.cpp
   tests/tools/manpages_test.cpp
   tests/tools/packaging_test.cpp
+  tests/tools/public_api_test.cpp
   tests/tools/tiled_test.cpp
 )
 # The pack tool's tests run the real binary; they write their PNG pictures with libpng and
@@ -162,6 +164,12 @@ endif()
 add_library(ko_flock_enolck MODULE tests/helpers/flock_enolck.c)
 set_target_properties(ko_flock_enolck PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
                       PREFIX "")
+# clang links its sanitizer runtime into programs only: a preloaded module built with it would
+# need symbols that the programs it is loaded into (timeout) do not have.
+if(KO_SANITIZE AND CMAKE_C_COMPILER_ID MATCHES "Clang")
+  target_compile_options(ko_flock_enolck PRIVATE -fno-sanitize=all)
+  target_link_options(ko_flock_enolck PRIVATE -fno-sanitize=all)
+endif()
 
 # The random-sequence test's stand-in for a shared library that draws from the C library's
 # rand between frames (preloaded into the program).

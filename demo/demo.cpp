@@ -5,16 +5,11 @@
 
 #include "demo_pictures.h"
 #include "demo_screens.h"
-#include "draw/blit.h"
-#include "draw/present.h"
-#include "draw/screen.h"
-#include "draw/text.h"
-#include "input/keys.h"
-#include "system/game_hooks.h"
-#include "system/pacing.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/input.h"
+#include "ko/system.h"
 
-const char GameTitle[] = "ko ライブラリ デモ";
+const char GameTitle[] = KO_CP932_ARRAY("ko ライブラリ デモ");
 
 namespace {
 

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: Zlib
 // kodemo's entry: registers --screen N before handing the command line to the library.
 #include "demo_screens.h"
-#include "system/entry.h"
-#include "system/options.h"
+#include "ko/system.h"
 
 int main(int argc, char** argv) {
   koSystem::AddIntOption("--screen", &demo::startScreen,

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "draw/objects.h"
-#include "draw/pixelformat.h"
-#include "draw/present.h"
+#include "ko/draw.h"
 
 namespace demo {
 

@@ -5,27 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "demo_pictures.h"
-#include "draw/blit.h"
-#include "draw/fx_curtain.h"
-#include "draw/fx_filter.h"
-#include "draw/fx_geometry.h"
-#include "draw/fx_mix.h"
-#include "draw/fx_tunnel.h"
-#include "draw/layout.h"
-#include "draw/layout_smooth.h"
-#include "draw/objects.h"
-#include "draw/present.h"
-#include "draw/rowblits.h"
-#include "draw/screen.h"
-#include "draw/shapes.h"
-#include "draw/text.h"
-#include "sound/music.h"
-#include "sound/playback.h"
-#include "sound/wave.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/sound.h"
+#include "ko/system.h"
 
 namespace demo {
 
@@ -245,11 +231,11 @@ void Shapes() {
   Label(300, 500, "Polygon, hatched");
 }
 
-const char kMessage[] =
-    "ko ライブラリのテキスト表示です。一文字ずつ現れるタイプライター表示と、"
+const char* const kMessage =
+    KO_CP932("ko ライブラリのテキスト表示です。一文字ずつ現れるタイプライター表示と、"
     "二倍の大きさで描いて縮める滑らかな表示があります。行末では「、」や「。」が"
     "はみ出して残り、長い行は自動で折り返されます。\n"
-    "Latin text wraps too, and a line feed starts a new line.";
+    "Latin text wraps too, and a line feed starts a new line.");
 
 void Typewriter() {
   // A new reveal every few seconds; the message is laid out once into the Font object.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ko/cp932.h"
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/surface.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lf.charSet = charSets[i];
       lf.escapement = i == 2 ? 300 : 0;
       lf.underline = i == 1;
-      strcpy(lf.faceName, i == 0 ? "標準ゴシック" : "DejaVu Sans");
+      strcpy(lf.faceName, i == 0 ? KO_CP932("標準ゴシック") : "DejaVu Sans");
       fonts[i] = plat::CreateFontIndirect(lf);
     }
   }

@@ -4,7 +4,8 @@
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build/web on 127.0.0.1 (prints the address)
 # The wasm libraries come from scripts/web_deps.sh (cached outside the clone); the pictures,
-# the map, the demo's sounds and the code page tables from a native build in build/web-host.
+# the map, the demo's sounds and the code page tables (the run-time one and <ko/cp932.h>'s)
+# from a native build in build/web-host.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,7 +16,8 @@ jobs=$(nproc)
 # What a native build makes and the page only reads.
 cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
 cmake --build build/web-host -j "$jobs" --target assets kodemo_sounds cp932gen >/dev/null
-build/web-host/cp932gen build/web-host/cp932_table.inc
+mkdir -p build/web-host/ko
+build/web-host/cp932gen build/web-host/cp932_table.inc build/web-host/ko/cp932_table.h
 mkdir -p build/web-host/demo-sounds
 build/web-host/kodemo_sounds build/web-host/demo-sounds >/dev/null
 

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: Zlib
 // A minimal game on the library: a sprite moved with the arrow keys over a tiled background,
 // a sound on the space key and a screen transition on Enter. Its pictures are drawn in code.
+// Its texts are UTF-8, like the source: it runs the library in UTF-8 mode (see main below).
 #include <cstdint>
 
-#include "draw/blit.h"
-#include "draw/objects.h"
-#include "draw/present.h"
-#include "draw/screen.h"
-#include "draw/text.h"
-#include "input/keys.h"
-#include "platform/messages.h"
-#include "sound/playback.h"
-#include "sound/wave.h"
-#include "system/game_hooks.h"
-#include "system/pacing.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/input.h"
+#include "ko/sound.h"
+#include "ko/system.h"
 
 const char GameTitle[] = "はじめてのゲーム";
 
@@ -81,12 +74,12 @@ void GameFrame() {
     reopenAfterClose = 0;
     koDraw::OpenTransition();
   }
-  koSystem::UpdateKeyState(plat::VK_LEFT, &left);
-  koSystem::UpdateKeyState(plat::VK_RIGHT, &right);
-  koSystem::UpdateKeyState(plat::VK_UP, &up);
-  koSystem::UpdateKeyState(plat::VK_DOWN, &down);
-  koSystem::UpdateKeyState(plat::VK_SPACE, &space);
-  koSystem::UpdateKeyState(plat::VK_RETURN, &enter);
+  koSystem::UpdateKeyState(koSystem::VK_LEFT, &left);
+  koSystem::UpdateKeyState(koSystem::VK_RIGHT, &right);
+  koSystem::UpdateKeyState(koSystem::VK_UP, &up);
+  koSystem::UpdateKeyState(koSystem::VK_DOWN, &down);
+  koSystem::UpdateKeyState(koSystem::VK_SPACE, &space);
+  koSystem::UpdateKeyState(koSystem::VK_RETURN, &enter);
 
   const float speed = 240 * koSystem::frameTime;  // pixels per second
   if (left & 1) heroX -= speed;
@@ -107,5 +100,13 @@ void GameFrame() {
     for (int32_t x = 0; x < 800; x += 32) koDraw::DrawSolid(x, y, tileImage, 0, 0, 32, 32);
   koDraw::Draw(static_cast<int32_t>(heroX), static_cast<int32_t>(heroY), heroImage, 0, 0, 32, 32);
   koDraw::Printf(8, 8, "矢印キーで移動、スペースで音、Enterで場面転換");
+  koDraw::Printf(8, 24, "%s: %d, %d", "位置", static_cast<int>(heroX), static_cast<int>(heroY));
   koDraw::Present();
+}
+
+// Every text this program gives the library is UTF-8. Set before RunMain, so that the window
+// title and the single-instance lock read GameTitle as UTF-8 too.
+int main(int argc, char** argv) {
+  koSystem::SetTextEncoding(koSystem::TextUtf8);
+  return koSystem::RunMain(argc, argv);
 }

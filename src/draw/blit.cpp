@@ -15,6 +15,8 @@
 namespace koDraw {
 
 BlitState blitState;
+// The names the public headers give its members.
+decltype(blitState.clipRect)& clipRect = blitState.clipRect;
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   clipRect = {left, top, right, bottom};

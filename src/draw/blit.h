@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/surface.h"
 
 namespace koDraw {
@@ -16,7 +18,6 @@ struct BlitState {
   bool operator==(const BlitState&) const = default;
 };
 extern BlitState blitState;
-inline constexpr auto& clipRect = blitState.clipRect;
 
 void SetClip(int32_t left, int32_t top, int32_t right, int32_t bottom);
 

@@ -12,6 +12,7 @@
 #include "draw/pixelformat.h"
 #include "draw/screen.h"
 #include "platform/files.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koDraw {
@@ -95,8 +96,9 @@ static int32_t writeCapture(const char* path, bool libraryPath, int32_t width, i
 }
 
 int32_t SaveBitmap(const char* name, int32_t width, int32_t height) {
+  name = koSystem::NameIn(name);
   char path[512];
-  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), name);
   bool written = false;  // the library's call reports only the lock, as before
   return writeCapture(path, true, width, height, &written);
 }

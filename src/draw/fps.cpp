@@ -10,6 +10,13 @@
 namespace koDraw {
 
 FpsState fpsState;
+// The names the public headers give its members.
+decltype(fpsState.fps)& fps = fpsState.fps;
+decltype(fpsState.fpsFrames)& fpsFrames = fpsState.fpsFrames;
+decltype(fpsState.fpsMax)& fpsMax = fpsState.fpsMax;
+decltype(fpsState.fpsMin)& fpsMin = fpsState.fpsMin;
+decltype(fpsState.fpsNextTime)& fpsNextTime = fpsState.fpsNextTime;
+decltype(fpsState.fpsText)& fpsText = fpsState.fpsText;
 
 void ShowFps() {
   uint32_t now = plat::timeGetTime();
@@ -22,7 +29,7 @@ void ShowFps() {
   }
   if (++fpsFrames > 999) fpsFrames = 999;
   snprintf(fpsText, sizeof fpsText, "%3.1f fps ( max %3.1f / min %3.1f )", fps, fpsMax, fpsMin);
-  Print(0, 0, fpsText);
+  PrintCp932(0, 0, fpsText);
 }
 
 }  // namespace koDraw

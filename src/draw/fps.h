@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -15,12 +17,6 @@ struct FpsState {
   bool operator==(const FpsState&) const = default;
 };
 extern FpsState fpsState;
-inline constexpr auto& fpsFrames = fpsState.fpsFrames;
-inline constexpr auto& fpsNextTime = fpsState.fpsNextTime;
-inline constexpr auto& fps = fpsState.fps;
-inline constexpr auto& fpsMax = fpsState.fpsMax;
-inline constexpr auto& fpsMin = fpsState.fpsMin;
-inline constexpr auto& fpsText = fpsState.fpsText;
 
 // Counts one frame and draws the line at (0, 0) in the standard style; once per frame.
 void ShowFps();

@@ -13,6 +13,13 @@
 namespace koDraw {
 
 CurtainState curtainState;
+// The names the public headers give its members.
+decltype(curtainState.clipEffectState)& clipEffectState = curtainState.clipEffectState;
+decltype(curtainState.curtainDirection)& curtainDirection = curtainState.curtainDirection;
+decltype(curtainState.curtainPattern)& curtainPattern = curtainState.curtainPattern;
+decltype(curtainState.curtainSize)& curtainSize = curtainState.curtainSize;
+decltype(curtainState.curtainSpeed)& curtainSpeed = curtainState.curtainSpeed;
+decltype(curtainState.savedClipRect)& savedClipRect = curtainState.savedClipRect;
 
 namespace {
 

@@ -4,6 +4,8 @@
 // change (clipRect := savedClipRect, clipEffectState := 0) and leaves a hidden one alone.
 #pragma once
 #include <cstdint>
+
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
 #include "draw/blit.h"
 
 namespace koDraw {
@@ -22,12 +24,6 @@ struct CurtainState {
   bool operator==(const CurtainState&) const = default;
 };
 extern CurtainState curtainState;
-inline constexpr auto& clipEffectState = curtainState.clipEffectState;
-inline constexpr auto& savedClipRect = curtainState.savedClipRect;
-inline constexpr auto& curtainDirection = curtainState.curtainDirection;
-inline constexpr auto& curtainPattern = curtainState.curtainPattern;
-inline constexpr auto& curtainSpeed = curtainState.curtainSpeed;
-inline constexpr auto& curtainSize = curtainState.curtainSize;
 
 // Starts a curtain; 0 (nothing changed) while one runs. pattern 0 picks 1 to 9 at random.
 int32_t StartClipCurtain(int32_t direction, int32_t pattern, float speed, int32_t size);

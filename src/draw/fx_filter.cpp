@@ -16,6 +16,14 @@
 namespace koDraw {
 
 FilterState filterState;
+// The names the public headers give its members.
+decltype(filterState.glowNoiseCursor)& glowNoiseCursor = filterState.glowNoiseCursor;
+decltype(filterState.noiseNoiseCursor)& noiseNoiseCursor = filterState.noiseNoiseCursor;
+decltype(filterState.noiseRGBNoiseCursor)& noiseRGBNoiseCursor = filterState.noiseRGBNoiseCursor;
+decltype(filterState.riseFadeNoiseCursor)& riseFadeNoiseCursor = filterState.riseFadeNoiseCursor;
+decltype(filterState.riseFadeRunCounter)& riseFadeRunCounter = filterState.riseFadeRunCounter;
+decltype(filterState.riseNoiseCursor)& riseNoiseCursor = filterState.riseNoiseCursor;
+decltype(filterState.riseRunCounter)& riseRunCounter = filterState.riseRunCounter;
 
 using fx::Comp;
 using fx::Placed;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -18,13 +20,6 @@ struct FilterState {
   bool operator==(const FilterState&) const = default;
 };
 extern FilterState filterState;
-inline constexpr auto& glowNoiseCursor = filterState.glowNoiseCursor;
-inline constexpr auto& riseNoiseCursor = filterState.riseNoiseCursor;
-inline constexpr auto& riseFadeNoiseCursor = filterState.riseFadeNoiseCursor;
-inline constexpr auto& noiseNoiseCursor = filterState.noiseNoiseCursor;
-inline constexpr auto& noiseRGBNoiseCursor = filterState.noiseRGBNoiseCursor;
-inline constexpr auto& riseRunCounter = filterState.riseRunCounter;
-inline constexpr auto& riseFadeRunCounter = filterState.riseFadeRunCounter;
 
 // Each returns 1, or 0 when a surface could not be locked.
 int32_t RiseFilter(int32_t x, int32_t y, int32_t w, int32_t h);

@@ -21,6 +21,8 @@
 namespace koDraw {
 
 GeometryState geometryState;
+// The names the public headers give its members.
+decltype(geometryState.rollPhase)& rollPhase = geometryState.rollPhase;
 
 using fx::Span;
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -15,7 +17,6 @@ struct GeometryState {
   bool operator==(const GeometryState&) const = default;
 };
 extern GeometryState geometryState;
-inline constexpr auto& rollPhase = geometryState.rollPhase;
 
 // mode 0 none, 1 left-right, 2 top-bottom, 3 both; 1 when done, 0 when a lock failed.
 int32_t FlipBlit(int32_t x, int32_t y, int32_t mode, int32_t object, int32_t left, int32_t top,

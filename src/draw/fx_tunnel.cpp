@@ -14,6 +14,12 @@
 namespace koDraw {
 
 TunnelState tunnelState;
+// The names the public headers give its members.
+decltype(tunnelState.tunnelHeight)& tunnelHeight = tunnelState.tunnelHeight;
+decltype(tunnelState.tunnelTable)& tunnelTable = tunnelState.tunnelTable;
+decltype(tunnelState.tunnelTexHeight)& tunnelTexHeight = tunnelState.tunnelTexHeight;
+decltype(tunnelState.tunnelTexWidth)& tunnelTexWidth = tunnelState.tunnelTexWidth;
+decltype(tunnelState.tunnelWidth)& tunnelWidth = tunnelState.tunnelWidth;
 
 namespace {
 

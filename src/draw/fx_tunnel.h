@@ -4,9 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
-constexpr int32_t kTunnelPoints = 307200;  // a 640 x 480 grid at most
 // This file's variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
 struct TunnelState {
@@ -16,11 +17,6 @@ struct TunnelState {
   bool operator==(const TunnelState&) const = default;
 };
 extern TunnelState tunnelState;
-inline constexpr auto& tunnelTable = tunnelState.tunnelTable;
-inline constexpr auto& tunnelWidth = tunnelState.tunnelWidth;
-inline constexpr auto& tunnelHeight = tunnelState.tunnelHeight;
-inline constexpr auto& tunnelTexWidth = tunnelState.tunnelTexWidth;
-inline constexpr auto& tunnelTexHeight = tunnelState.tunnelTexHeight;
 
 // centre -1 for the middle; view -1 for 8 (below 2 taken as 2); move 0-4, shape 0-6,
 // depth 0-5. A grid larger than the table, or of no points, is not built.

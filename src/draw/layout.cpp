@@ -11,10 +11,17 @@
 #include "draw/screen.h"
 #include "draw/text.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 
 namespace koDraw {
 
 LayoutState layoutState;
+// The names the public headers give its members.
+decltype(layoutState.revealCount)& revealCount = layoutState.revealCount;
+decltype(layoutState.revealTimer)& revealTimer = layoutState.revealTimer;
+decltype(layoutState.textAutoCopy)& textAutoCopy = layoutState.textAutoCopy;
+decltype(layoutState.textRectCount)& textRectCount = layoutState.textRectCount;
+decltype(layoutState.textRects)& textRects = layoutState.textRects;
 
 const char* const hangingChars[kHangingCharCount] = {
     "\x81\x41", "\x81\x42", "\x81\x43", "\x81\x44", "\x81\x45", "\x81\x63", "\x81\x64", "\x81\x68",
@@ -83,13 +90,13 @@ static void TextColorNow(uint32_t color) {
 static void DrawPlainChar(int32_t x, int32_t y, const char* ch, int32_t flags) {
   if (flags & kTextShadow) {
     TextColorNow(textBackColor);
-    PutText(x + ((flags & kTextThickX) ? 2 : 1), y + ((flags & kTextThickY) ? 2 : 1), ch);
+    PutTextCp932(x + ((flags & kTextThickX) ? 2 : 1), y + ((flags & kTextThickY) ? 2 : 1), ch);
   }
   TextColorNow(textColor);
-  PutText(x, y, ch);
-  if (flags & kTextThickX) PutText(x + 1, y, ch);
-  if ((flags & kTextThickX) && (flags & kTextThickY)) PutText(x + 1, y + 1, ch);
-  if (flags & kTextThickY) PutText(x, y + 1, ch);
+  PutTextCp932(x, y, ch);
+  if (flags & kTextThickX) PutTextCp932(x + 1, y, ch);
+  if ((flags & kTextThickX) && (flags & kTextThickY)) PutTextCp932(x + 1, y + 1, ch);
+  if (flags & kTextThickY) PutTextCp932(x, y + 1, ch);
 }
 
 static void CoverInBox(int32_t right, int32_t bottom) {
@@ -100,6 +107,11 @@ static void CoverInBox(int32_t right, int32_t bottom) {
 int32_t LayoutEdge(int32_t v) { return std::clamp(v, -(1 << 28), 1 << 28); }
 
 void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags) {
+  LayoutTextCp932(left, top, right, bottom, koSystem::TextIn(text), flags);
+}
+
+void LayoutTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
+                     int32_t flags) {
   left = LayoutEdge(left), top = LayoutEdge(top), right = LayoutEdge(right), bottom = LayoutEdge(bottom);
   CloseTextContext();
   ClearObject(kFontObject);
@@ -153,7 +165,7 @@ void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const 
 
 void PrepareText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags) {
   textAutoCopy = 0;
-  LayoutText(left, top, right, bottom, text, flags);
+  LayoutTextCp932(left, top, right, bottom, koSystem::TextIn(text), flags);
 }
 
 static void CopyRect(const TextRect& r) { Draw(r.left, r.top, kFontObject, r.left, r.top, r.right, r.bottom); }

@@ -5,16 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/font.h"
 
 namespace koDraw {
 
-struct TextRect {
-  int32_t left, top, right, bottom;
-  bool operator==(const TextRect&) const = default;
-};
-
-constexpr int32_t kTextRectCount = 3200;
 // This file's variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
 struct LayoutState {
@@ -27,20 +23,14 @@ struct LayoutState {
   bool operator==(const LayoutState&) const = default;
 };
 extern LayoutState layoutState;
-inline constexpr auto& textRects = layoutState.textRects;
-inline constexpr auto& textRectCount = layoutState.textRectCount;
-inline constexpr auto& revealCount = layoutState.revealCount;
-inline constexpr auto& revealTimer = layoutState.revealTimer;
-inline constexpr auto& textAutoCopy = layoutState.textAutoCopy;
 
-constexpr int32_t kHangingCharCount = 15;
 extern const char* const hangingChars[kHangingCharCount];
-
-// Layout flags beside the extra line spacing in bits 0-7.
-enum : int32_t { kTextShadow = 0x100, kTextThickX = 0x200, kTextThickY = 0x400 };
 
 // Called with the text context open on the back buffer; leaves it open there again.
 void LayoutText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);
+// LayoutText with CP932 text whatever the program's text encoding.
+void LayoutTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
+                     int32_t flags);
 // Lays the message out without showing it.
 void PrepareText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t flags);
 // Once per frame after the frame's drawing: 1 when the whole message is shown.

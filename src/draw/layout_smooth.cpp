@@ -11,6 +11,7 @@
 #include "draw/objects.h"
 #include "draw/screen.h"
 #include "draw/text.h"
+#include "system/textenc.h"
 
 namespace koDraw {
 
@@ -21,16 +22,16 @@ static void OpenOnFontBuffer() {
 
 static void PutColored(uint32_t color, int32_t x, int32_t y, const char* ch) {
   if (textDC) textDC->textColor = color;
-  PutText(x, y, ch);
+  PutTextCp932(x, y, ch);
 }
 
 static void DrawSmoothChar(int32_t lineX, const char* ch, int32_t flags) {
   const bool tx = flags & kTextThickX, ty = flags & kTextThickY;
   if (flags & kTextShadow) PutColored(textBackColor, lineX + (tx ? 3 : 2), ty ? 3 : 2, ch);
   PutColored(textColor, lineX, 0, ch);
-  if (tx) PutText(lineX + 1, 0, ch);
-  if (tx && ty) PutText(lineX + 1, 1, ch);
-  if (ty) PutText(lineX, 1, ch);
+  if (tx) PutTextCp932(lineX + 1, 0, ch);
+  if (tx && ty) PutTextCp932(lineX + 1, 1, ch);
+  if (ty) PutTextCp932(lineX, 1, ch);
 }
 
 // Ends a piece: reduces it (stopping at the bottom edge) and extends the message's box.
@@ -45,6 +46,11 @@ static void FinishPiece(int32_t x0, int32_t y, int32_t lineX, int32_t lineHeight
 
 void LayoutSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
                       int32_t flags) {
+  LayoutSmoothTextCp932(left, top, right, bottom, koSystem::TextIn(text), flags);
+}
+
+void LayoutSmoothTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           const char* text, int32_t flags) {
   left = LayoutEdge(left), top = LayoutEdge(top), right = LayoutEdge(right), bottom = LayoutEdge(bottom);
   ClearObject(kFontObject);
   CloseTextContext();
@@ -118,7 +124,7 @@ void LayoutSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, 
 void PrepareSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
                        int32_t flags) {
   textAutoCopy = 0;
-  LayoutSmoothText(left, top, right, bottom, text, flags);
+  LayoutSmoothTextCp932(left, top, right, bottom, koSystem::TextIn(text), flags);
 }
 
 }  // namespace koDraw

@@ -4,11 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // Called with the text context open on the Font buffer object; leaves it open there.
 void LayoutSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
                       int32_t flags);
+// LayoutSmoothText with CP932 text whatever the program's text encoding.
+void LayoutSmoothTextCp932(int32_t left, int32_t top, int32_t right, int32_t bottom,
+                           const char* text, int32_t flags);
 void PrepareSmoothText(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text,
                        int32_t flags);
 // Reduces the Font buffer's (sl, st)-(sr, sb) to half size at (dx, dy) of the Font object;

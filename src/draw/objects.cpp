@@ -10,9 +10,11 @@
 #include "draw/pack.h"
 #include "draw/screen.h"
 #include "draw/text.h"
+#include "ko/cp932.h"
 #include "platform/bmp.h"
 #include "platform/files.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koDraw {
@@ -20,11 +22,14 @@ namespace koDraw {
 // ---- state
 
 ObjectsState objectsState;
+// The names the public headers give its members.
+decltype(objectsState.keyColor)& keyColor = objectsState.keyColor;
+decltype(objectsState.keyFromCorner)& keyFromCorner = objectsState.keyFromCorner;
 
-static const char kTooLong[] = "ファイル名またはリソース名が長すぎます";
-static const char kTooMany[] = "オブジェクト数が多過ぎます";
-static const char kUnreadable[] = "BMPファイルを読み込めません";
-static const char kNoSprite[] = "スプライトを作成できません";
+static const char* const kTooLong = KO_CP932("ファイル名またはリソース名が長すぎます");
+static const char* const kTooMany = KO_CP932("オブジェクト数が多過ぎます");
+static const char* const kUnreadable = KO_CP932("BMPファイルを読み込めません");
+static const char* const kNoSprite = KO_CP932("スプライトを作成できません");
 
 // ---- internal helpers
 
@@ -117,7 +122,7 @@ void ApplyNewObjectKey(int32_t object) {
 // attempt finds nothing.
 static bool loadIntoSlot(int32_t object, const char* name, int32_t placement) {
   char path[512];
-  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), name);
   ImageObject& o = imageObjects[object];
   plat::Surface* s = loadBitmapSurface(path, &o.width, &o.height, placement);
   if (!s) return false;
@@ -128,23 +133,23 @@ static bool loadIntoSlot(int32_t object, const char* name, int32_t placement) {
 
 // ---- operations
 
-int32_t LoadObject(const char* name, int32_t placement) {
-  if (std::strlen(name) > 30) return koSystem::ErrorBox("koDraw::LoadObject", kTooLong, 0);
+int32_t LoadObjectCp932(const char* name, int32_t placement) {
+  if (std::strlen(name) > 30) return koSystem::ErrorBoxCp932("koDraw::LoadObject", kTooLong, 0);
   int32_t slot = firstFreeSlot();
-  if (slot < 0) return koSystem::ErrorBox("koDraw::LoadObject", kTooMany, 0);
+  if (slot < 0) return koSystem::ErrorBoxCp932("koDraw::LoadObject", kTooMany, 0);
   ImageObject& o = imageObjects[slot];
   setName(o, name);
   o.fromPack = 0;
   o.placement = 2;
   if (!loadIntoSlot(slot, name, placement)) {
-    return koSystem::ErrorBox("koDraw::LoadObject", kUnreadable, 0);
+    return koSystem::ErrorBoxCp932("koDraw::LoadObject", kUnreadable, 0);
   }
   return slot;
 }
 
 int32_t CreateObject(int32_t width, int32_t height, int32_t placement) {
   int32_t slot = firstFreeSlot();
-  if (slot < 0) return koSystem::ErrorBox("koDraw::CreateObject", kTooMany, 0);
+  if (slot < 0) return koSystem::ErrorBoxCp932("koDraw::CreateObject", kTooMany, 0);
   ImageObject& o = imageObjects[slot];
   setName(o, "*");
   o.fromPack = 0;
@@ -153,7 +158,7 @@ int32_t CreateObject(int32_t width, int32_t height, int32_t placement) {
   o.height = static_cast<uint16_t>(height);
   // Made from the arguments themselves, so a negative size fails instead of wrapping.
   o.surface = plat::CreateSurface(width, height, PlacementCaps(placement));
-  if (!o.surface) return koSystem::ErrorBox("koDraw::CreateObject", kNoSprite, 0);
+  if (!o.surface) return koSystem::ErrorBoxCp932("koDraw::CreateObject", kNoSprite, 0);
   ApplyNewObjectKey(slot);
   return slot;
 }
@@ -167,17 +172,17 @@ void ReleaseObjectSurface(int32_t object) {
   o.surface = nullptr;
 }
 
-int32_t SwapObject(const char* name, int32_t object, int32_t placement) {
-  if (std::strlen(name) > 30) return koSystem::ErrorBox("koDraw::SwapObject", kTooLong, 0);
+int32_t SwapObjectCp932(const char* name, int32_t object, int32_t placement) {
+  if (std::strlen(name) > 30) return koSystem::ErrorBoxCp932("koDraw::SwapObject", kTooLong, 0);
   // Any number is filled, in use or free; numbers outside the table have no slot.
-  if (!validNumber(object)) return koSystem::ErrorBox("koDraw::SwapObject", kUnreadable, 0);
+  if (!validNumber(object)) return koSystem::ErrorBoxCp932("koDraw::SwapObject", kUnreadable, 0);
   ImageObject& o = imageObjects[object];
   ReleaseObjectSurface(object);
   setName(o, name);
   o.fromPack = 0;
   o.placement = 2;
   if (!loadIntoSlot(object, name, placement)) {
-    return koSystem::ErrorBox("koDraw::SwapObject", kUnreadable, 0);
+    return koSystem::ErrorBoxCp932("koDraw::SwapObject", kUnreadable, 0);
   }
   return 1;
 }
@@ -208,9 +213,9 @@ void RestoreSurfaces() {
     char name[32];
     std::memcpy(name, o.name, sizeof name);
     if (o.fromPack == 1)
-      SwapPack(name, i, o.placement);
+      SwapPackCp932(name, i, o.placement);
     else
-      SwapObject(name, i, o.placement);
+      SwapObjectCp932(name, i, o.placement);
   }
 }
 
@@ -252,6 +257,15 @@ int32_t LockObject(int32_t object, uint16_t** memory, int32_t* pitch) {
 
 void UnlockObject(int32_t object) {
   if (plat::Surface* s = ObjectSurface(object)) plat::Unlock(s);
+}
+
+// A program's calls: names in its text encoding.
+int32_t LoadObject(const char* name, int32_t placement) {
+  return LoadObjectCp932(koSystem::NameIn(name), placement);
+}
+
+int32_t SwapObject(const char* name, int32_t object, int32_t placement) {
+  return SwapObjectCp932(koSystem::NameIn(name), object, placement);
 }
 
 }  // namespace koDraw

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/surface.h"
 
 namespace koDraw {
@@ -18,8 +20,6 @@ struct ImageObject {
   bool operator==(const ImageObject&) const = default;
 };
 
-constexpr int32_t kImageObjectCount = 512;
-constexpr int32_t kFirstUserObject = 4;  // 0 to 3 are the internal objects
 // This file's variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
 struct ObjectsState {
@@ -31,13 +31,14 @@ struct ObjectsState {
 };
 extern ObjectsState objectsState;
 inline constexpr auto& imageObjects = objectsState.imageObjects;
-inline constexpr auto& keyColor = objectsState.keyColor;
-inline constexpr auto& keyFromCorner = objectsState.keyFromCorner;
 
 // Object numbers; 0 after an error box.
 int32_t LoadObject(const char* name, int32_t placement);
 int32_t CreateObject(int32_t width, int32_t height, int32_t placement);
 int32_t SwapObject(const char* name, int32_t object, int32_t placement);
+// The same with CP932 names whatever the program's text encoding (the library's own calls).
+int32_t LoadObjectCp932(const char* name, int32_t placement);
+int32_t SwapObjectCp932(const char* name, int32_t object, int32_t placement);
 void ReleaseObject(int32_t object);
 // Called by any drawing operation that was answered DDERR_SURFACELOST.
 void RestoreSurfaces();

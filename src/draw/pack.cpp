@@ -11,21 +11,25 @@
 #include "draw/objects.h"
 #include "draw/pack_format.h"
 #include "draw/pixelformat.h"
+#include "ko/cp932.h"
 #include "platform/bmp.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/surface.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koDraw {
 
 PackState packState;
+// The names the public headers give its members.
+decltype(packState.packPath)& packPath = packState.packPath;
 
 // ---- helpers ------------------------------------------------------------------------
 
 static std::string InProgramFolder(const char* name) {
-  return std::string(koSystem::GetExeFolder(0)) + name;
+  return std::string(koSystem::GetExeFolderCp932(0)) + name;
 }
 
 // The part after the last "\", stepping over two-byte characters whose trail byte is 0x5C.
@@ -45,7 +49,7 @@ static const char* LeafName(const char* path) {
 static FILE* OpenEntry(const char* location, const char* name, PackEntry* e) {
   FILE* f = packPath[0] ? plat::OpenFile(packPath, "rb") : nullptr;
   if (!f) {
-    koSystem::ErrorBox(location, "パックファイル名が指定されていません", 0);
+    koSystem::ErrorBoxCp932(location, KO_CP932("パックファイル名が指定されていません"), 0);
     return nullptr;
   }
   UseSmallPackBuffer(f);
@@ -58,7 +62,7 @@ static FILE* OpenEntry(const char* location, const char* name, PackEntry* e) {
   }
   if (!fits || !FindPackEntry(f, key, e)) {
     fclose(f);
-    koSystem::ErrorBox(location, "BMPファイルを読み込めません", 0);
+    koSystem::ErrorBoxCp932(location, KO_CP932("BMPファイルを読み込めません"), 0);
     return nullptr;
   }
   return f;
@@ -99,7 +103,7 @@ static int32_t FillFromEntry(const char* location, FILE* f, const PackEntry& e, 
     if (hr == plat::DD_OK) return 1;
     if (hr == plat::DDERR_SURFACELOST) RestoreSurfaces();
   }
-  koSystem::ErrorBox(location, "サーフェース間で展開できません", 0);
+  koSystem::ErrorBoxCp932(location, KO_CP932("サーフェース間で展開できません"), 0);
   return 0;
 }
 
@@ -117,10 +121,12 @@ static void RecordPackObject(int32_t obj, const PackEntry& e) {
 // ---- operations ---------------------------------------------------------------------
 
 void SelectPack(const char* name) {
-  snprintf(packPath, sizeof packPath, "%s%s", koSystem::GetExeFolder(0), name);
+  name = koSystem::NameIn(name);
+  snprintf(packPath, sizeof packPath, "%s%s", koSystem::GetExeFolderCp932(0), name);
 }
 
 int32_t LoadPack(const char* name, int32_t placement) {
+  name = koSystem::NameIn(name);
   static const char kWhere[] = "koDraw::LoadPack";
   PackEntry e;
   FILE* f = OpenEntry(kWhere, name, &e);
@@ -138,6 +144,10 @@ int32_t LoadPack(const char* name, int32_t placement) {
 }
 
 int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
+  return SwapPackCp932(koSystem::NameIn(name), object, placement);
+}
+
+int32_t SwapPackCp932(const char* name, int32_t object, int32_t placement) {
   static const char kWhere[] = "koDraw::SwapPack";
   if (object < 0 || object >= kImageObjectCount) return 0;
   PackEntry e;
@@ -150,7 +160,7 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
   o.surface = plat::CreateSurface(e.width, e.height, PlacementCaps(placement));
   if (!o.surface) {
     fclose(f);
-    return koSystem::ErrorBox("koDraw::CreateObject", "スプライトを作成できません", 0);
+    return koSystem::ErrorBoxCp932("koDraw::CreateObject", KO_CP932("スプライトを作成できません"), 0);
   }
   int32_t tmp = CreateObject(e.width, e.height, 2);
   if (!tmp) {
@@ -166,7 +176,7 @@ int32_t SwapPack(const char* name, int32_t object, int32_t placement) {
 static int32_t appendLoaded(const char* packName, const char* fileName, int32_t obj);
 
 int32_t appendToPack(const char* packName, const char* fileName) {
-  int32_t obj = LoadObject(fileName, 1);
+  int32_t obj = LoadObjectCp932(fileName, 1);
   if (!obj) return 1;  // its box has been shown; the file is skipped
   try {
     return appendLoaded(packName, fileName, obj);
@@ -192,8 +202,8 @@ static int32_t appendLoaded(const char* packName, const char* fileName, int32_t 
     if (f && fclose(f) != 0) written = false;
     if (!written) {
       char message[200];
-      std::snprintf(message, sizeof message, "パックファイル %s に書き込めません", packName);
-      result = koSystem::ErrorBox("koDraw::Convert", message, 0);
+      std::snprintf(message, sizeof message, KO_CP932("パックファイル %s に書き込めません"), packName);
+      result = koSystem::ErrorBoxCp932("koDraw::Convert", message, 0);
     }
   }
   ReleaseObject(obj);
@@ -201,7 +211,11 @@ static int32_t appendLoaded(const char* packName, const char* fileName, int32_t 
 }
 
 // The display's depth is not checked: colours come from the files, not from the surfaces.
-int32_t Convert(const char* packName, const char* folder, int32_t fresh) try {
+int32_t Convert(const char* packName, const char* folder, int32_t fresh) {
+  return ConvertCp932(koSystem::NameIn(packName), koSystem::NameIn(folder), fresh);
+}
+
+int32_t ConvertCp932(const char* packName, const char* folder, int32_t fresh) try {
   if (fresh) plat::RemoveFile(InProgramFolder(packName).c_str());
   std::string dir = InProgramFolder(folder);
   for (const std::string& found : plat::ListFolder(dir.c_str(), "BMP")) {
@@ -214,8 +228,8 @@ int32_t Convert(const char* packName, const char* folder, int32_t fresh) try {
 } catch (const std::bad_alloc&) {
   // Out of memory for the names or the pictures: the pack could not be completed.
   char message[200];
-  std::snprintf(message, sizeof message, "パックファイル %s に書き込めません", packName);
-  return koSystem::ErrorBox("koDraw::Convert", message, 0);
+  std::snprintf(message, sizeof message, KO_CP932("パックファイル %s に書き込めません"), packName);
+  return koSystem::ErrorBoxCp932("koDraw::Convert", message, 0);
 }
 
 }  // namespace koDraw

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -14,17 +16,19 @@ struct PackState {
   bool operator==(const PackState&) const = default;
 };
 extern PackState packState;
-inline constexpr auto& packPath = packState.packPath;
 
 void SelectPack(const char* name);
 // A new object from the pack entry of that name (any letter case), or 0 after an error box.
 int32_t LoadPack(const char* name, int32_t placement);
 // The same picture read into an existing object, which keeps its number; 0 after an error box.
 int32_t SwapPack(const char* name, int32_t object, int32_t placement);
+// The same with a CP932 name whatever the program's text encoding (surfaces rebuilt).
+int32_t SwapPackCp932(const char* name, int32_t object, int32_t placement);
 // Appends every *.BMP of folder (relative to the program folder) to packName; fresh deletes
 // the pack first. Whatever the display's depth: 1, a BMP that cannot be read skipped after
 // its box; 0 after the box naming a pack that cannot be written.
 int32_t Convert(const char* packName, const char* folder, int32_t fresh);
+int32_t ConvertCp932(const char* packName, const char* folder, int32_t fresh);
 // One BMP (a path relative to the program folder) appended to the pack as an entry; 1, also
 // for a BMP skipped after its box, or 0 after the box naming a pack that cannot be written.
 int32_t appendToPack(const char* packName, const char* fileName);

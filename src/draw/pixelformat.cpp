@@ -12,6 +12,16 @@
 namespace koDraw {
 
 PixelFormatState pixelFormatState;
+// The names the public headers give its members.
+decltype(pixelFormatState.crossFadeTable)& crossFadeTable = pixelFormatState.crossFadeTable;
+decltype(pixelFormatState.fadeAddTable)& fadeAddTable = pixelFormatState.fadeAddTable;
+decltype(pixelFormatState.greyTable)& greyTable = pixelFormatState.greyTable;
+decltype(pixelFormatState.noiseTable)& noiseTable = pixelFormatState.noiseTable;
+decltype(pixelFormatState.pixelComponents)& pixelComponents = pixelFormatState.pixelComponents;
+decltype(pixelFormatState.pixelFormat)& pixelFormat = pixelFormatState.pixelFormat;
+decltype(pixelFormatState.sineTable)& sineTable = pixelFormatState.sineTable;
+decltype(pixelFormatState.stretchSupported)& stretchSupported = pixelFormatState.stretchSupported;
+decltype(pixelFormatState.subtractTable)& subtractTable = pixelFormatState.subtractTable;
 
 static void channel(uint32_t mask, uint16_t* shift, uint32_t* max, uint16_t* shift5) {
   uint16_t s = 0;

@@ -4,18 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace koDraw {
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
 
-struct PixelFormat {
-  uint32_t redMask, greenMask, blueMask;
-  uint16_t redShift, greenShift, blueShift;
-  uint32_t redMax, greenMax, blueMax;
-  uint16_t red5Shift, green5Shift, blue5Shift;
-  uint32_t halfMask;   // clears the bits a one-bit right shift moves across channels
-  uint32_t halfMask2;  // the same for two pixels held in one 32-bit word
-  uint32_t whitePixel;
-  bool operator==(const PixelFormat&) const = default;
-};
+namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
@@ -35,15 +26,6 @@ struct PixelFormatState {
   bool operator==(const PixelFormatState&) const = default;
 };
 extern PixelFormatState pixelFormatState;
-inline constexpr auto& pixelFormat = pixelFormatState.pixelFormat;
-inline constexpr auto& stretchSupported = pixelFormatState.stretchSupported;
-inline constexpr auto& sineTable = pixelFormatState.sineTable;
-inline constexpr auto& pixelComponents = pixelFormatState.pixelComponents;
-inline constexpr auto& crossFadeTable = pixelFormatState.crossFadeTable;
-inline constexpr auto& fadeAddTable = pixelFormatState.fadeAddTable;
-inline constexpr auto& subtractTable = pixelFormatState.subtractTable;
-inline constexpr auto& greyTable = pixelFormatState.greyTable;
-inline constexpr auto& noiseTable = pixelFormatState.noiseTable;
 
 // Called by the screen set-up with the back buffer's channel masks.
 void derivePixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);

@@ -13,12 +13,27 @@
 #include "platform/present.h"
 #include "system/pacing.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 
 namespace koDraw {
 
 // ---- state
 
 PresentState presentState;
+// The names the public headers give its members.
+decltype(presentState.scrollPanelHeight)& scrollPanelHeight = presentState.scrollPanelHeight;
+decltype(presentState.scrollPanelImage)& scrollPanelImage = presentState.scrollPanelImage;
+decltype(presentState.scrollPosition)& scrollPosition = presentState.scrollPosition;
+decltype(presentState.scrollTileImage)& scrollTileImage = presentState.scrollTileImage;
+decltype(presentState.scrollTileOffsetX)& scrollTileOffsetX = presentState.scrollTileOffsetX;
+decltype(presentState.scrollTileOffsetY)& scrollTileOffsetY = presentState.scrollTileOffsetY;
+decltype(presentState.scrollViewActive)& scrollViewActive = presentState.scrollViewActive;
+decltype(presentState.scrollViewKey)& scrollViewKey = presentState.scrollViewKey;
+decltype(presentState.transitionDirection)& transitionDirection = presentState.transitionDirection;
+decltype(presentState.transitionStep)& transitionStep = presentState.transitionStep;
+decltype(presentState.transitionSteps)& transitionSteps = presentState.transitionSteps;
+decltype(presentState.transitionType)& transitionType = presentState.transitionType;
+decltype(presentState.wipeImage)& wipeImage = presentState.wipeImage;
 
 // ---- transitions
 
@@ -90,20 +105,22 @@ void OpenTransition() {
 
 int32_t LoadWipeImage(const char* name) {
   SetKeyColor(0);
-  wipeImage = LoadObject(name, 2);
+  wipeImage = LoadObjectCp932(koSystem::NameIn(name), 2);
   return wipeImage;
 }
 
 // ---- scroll view
 
 void LoadScrollView(const char* panelName, const char* tileName, int32_t panelHeight) {
+  panelName = koSystem::NameIn(panelName);
+  tileName = koSystem::NameIn(tileName);
   SetKeyColor(0);
   if (scrollPanelImage != 0) {
-    SwapObject(panelName, scrollPanelImage, 2);
-    SwapObject(tileName, scrollTileImage, 2);
+    SwapObjectCp932(panelName, scrollPanelImage, 2);
+    SwapObjectCp932(tileName, scrollTileImage, 2);
   } else {
-    scrollPanelImage = LoadObject(panelName, 2);
-    scrollTileImage = LoadObject(tileName, 2);
+    scrollPanelImage = LoadObjectCp932(panelName, 2);
+    scrollTileImage = LoadObjectCp932(tileName, 2);
   }
   scrollPosition = 0;
   scrollPanelHeight = panelHeight;

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -23,19 +25,6 @@ struct PresentState {
   bool operator==(const PresentState&) const = default;
 };
 extern PresentState presentState;
-inline constexpr auto& transitionStep = presentState.transitionStep;
-inline constexpr auto& transitionDirection = presentState.transitionDirection;
-inline constexpr auto& transitionType = presentState.transitionType;
-inline constexpr auto& transitionSteps = presentState.transitionSteps;
-inline constexpr auto& wipeImage = presentState.wipeImage;
-inline constexpr auto& scrollViewActive = presentState.scrollViewActive;
-inline constexpr auto& scrollViewKey = presentState.scrollViewKey;
-inline constexpr auto& scrollPanelImage = presentState.scrollPanelImage;
-inline constexpr auto& scrollTileImage = presentState.scrollTileImage;
-inline constexpr auto& scrollPanelHeight = presentState.scrollPanelHeight;
-inline constexpr auto& scrollPosition = presentState.scrollPosition;
-inline constexpr auto& scrollTileOffsetX = presentState.scrollTileOffsetX;
-inline constexpr auto& scrollTileOffsetY = presentState.scrollTileOffsetY;
 
 // Called at the end of every frame and for each step of a closing transition.
 void Present();

@@ -14,6 +14,15 @@
 namespace koDraw {
 
 RowBlitState rowBlitState;
+// The names the public headers give its members.
+decltype(rowBlitState.bandPhase)& bandPhase = rowBlitState.bandPhase;
+decltype(rowBlitState.bandRow)& bandRow = rowBlitState.bandRow;
+decltype(rowBlitState.scrollPhase)& scrollPhase = rowBlitState.scrollPhase;
+decltype(rowBlitState.scrollRow)& scrollRow = rowBlitState.scrollRow;
+decltype(rowBlitState.tileOffsetX)& tileOffsetX = rowBlitState.tileOffsetX;
+decltype(rowBlitState.tileOffsetY)& tileOffsetY = rowBlitState.tileOffsetY;
+decltype(rowBlitState.wavePhase)& wavePhase = rowBlitState.wavePhase;
+decltype(rowBlitState.waveSign)& waveSign = rowBlitState.waveSign;
 
 // trunc(v), held to the int range: the phases stay finite but a huge speed can leave them
 // far outside it.

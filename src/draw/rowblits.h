@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 namespace koDraw {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -17,14 +19,6 @@ struct RowBlitState {
   bool operator==(const RowBlitState&) const = default;
 };
 extern RowBlitState rowBlitState;
-inline constexpr auto& wavePhase = rowBlitState.wavePhase;
-inline constexpr auto& waveSign = rowBlitState.waveSign;
-inline constexpr auto& tileOffsetX = rowBlitState.tileOffsetX;
-inline constexpr auto& tileOffsetY = rowBlitState.tileOffsetY;
-inline constexpr auto& scrollPhase = rowBlitState.scrollPhase;
-inline constexpr auto& scrollRow = rowBlitState.scrollRow;
-inline constexpr auto& bandPhase = rowBlitState.bandPhase;
-inline constexpr auto& bandRow = rowBlitState.bandRow;
 
 void DrawWave(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
               int32_t object, int32_t left, int32_t top, int32_t right, int32_t bottom,

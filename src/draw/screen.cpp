@@ -14,12 +14,14 @@
 #include "draw/present.h"
 #include "draw/text.h"
 #include "input/joystick.h"
+#include "ko/cp932.h"
 #include "platform/present.h"
 #include "sound/device.h"
 #include "sound/music.h"
 #include "system/errors.h"
 #include "system/options.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 #include "system/winproc.h"
 
@@ -28,11 +30,22 @@ namespace koDraw {
 // ---- state
 
 ScreenState screenState;
+// The names the public headers give its members.
+decltype(screenState.backBufferDC)& backBufferDC = screenState.backBufferDC;
+decltype(screenState.clipper)& clipper = screenState.clipper;
+decltype(screenState.directDraw)& directDraw = screenState.directDraw;
+decltype(screenState.fallbackDepth1)& fallbackDepth1 = screenState.fallbackDepth1;
+decltype(screenState.fallbackDepth2)& fallbackDepth2 = screenState.fallbackDepth2;
+decltype(screenState.hardwareDevice)& hardwareDevice = screenState.hardwareDevice;
+decltype(screenState.presentSourceRect)& presentSourceRect = screenState.presentSourceRect;
+decltype(screenState.requestedDepth)& requestedDepth = screenState.requestedDepth;
+decltype(screenState.screenHeight)& screenHeight = screenState.screenHeight;
+decltype(screenState.screenWidth)& screenWidth = screenState.screenWidth;
 
 static constexpr auto& backDc = screenState.backDc;
 
 static int32_t fail(const char* message) {
-  return koSystem::ErrorBox("koDraw::Screen", message, 0);
+  return koSystem::ErrorBoxCp932("koDraw::Screen", message, 0);
 }
 
 // One internal object: screen-sized, keyed on black, recorded under its name.
@@ -94,7 +107,7 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
       requestedDepth = fallbackDepth2;
       ok = plat::SetDisplayMode(width, height, requestedDepth);
     }
-    if (!ok) return fail("解像度が変更できません");
+    if (!ok) return fail(KO_CP932("解像度が変更できません"));
   } else {
     requestedDepth = DesktopBits();
   }
@@ -104,26 +117,26 @@ int32_t Screen(int32_t width, int32_t height, int32_t mode) {
   // buffer to refuse.
   if (koSystem::fullScreen || plat::SurfaceSizeOk(width, height)) {
     primarySurface = plat::CreateSurface(width, height, memory | plat::DDSCAPS_PRIMARYSURFACE);
-    if (!primarySurface) return fail("表画面が生成できません");
+    if (!primarySurface) return fail(KO_CP932("表画面が生成できません"));
   }
   backBuffer = plat::CreateSurface(width, height, memory | plat::DDSCAPS_OFFSCREENPLAIN);
-  if (!backBuffer) return fail("裏画面が生成できません");
+  if (!backBuffer) return fail(KO_CP932("裏画面が生成できません"));
   if (!koSystem::fullScreen) clipper = 1;
 
   if (mode == 3) memory = plat::DDSCAPS_SYSTEMMEMORY;
   const uint32_t caps = memory | plat::DDSCAPS_OFFSCREENPLAIN;
   const uint32_t sysCaps = plat::DDSCAPS_SYSTEMMEMORY | plat::DDSCAPS_OFFSCREENPLAIN;
-  if (!createInternal(kBufferObject, width, height, caps, "内部用１")) {
-    return fail("Bufferスプライトが生成できません");
+  if (!createInternal(kBufferObject, width, height, caps, KO_CP932("内部用１"))) {
+    return fail(KO_CP932("Bufferスプライトが生成できません"));
   }
-  if (!createInternal(kScreenObject, width, height, caps, "内部用２")) {
-    return fail("Screenスプライトが生成できません");
+  if (!createInternal(kScreenObject, width, height, caps, KO_CP932("内部用２"))) {
+    return fail(KO_CP932("Screenスプライトが生成できません"));
   }
-  if (!createInternal(kFontObject, width, height, sysCaps, "内部用３")) {
-    return fail("Fontスプライトが生成できません");
+  if (!createInternal(kFontObject, width, height, sysCaps, KO_CP932("内部用３"))) {
+    return fail(KO_CP932("Fontスプライトが生成できません"));
   }
-  if (!createInternal(kFontBufferObject, width, height, sysCaps, "内部用４")) {
-    return fail("Fontバッファスプライトが生成できません");
+  if (!createInternal(kFontBufferObject, width, height, sysCaps, KO_CP932("内部用４"))) {
+    return fail(KO_CP932("Fontバッファスプライトが生成できません"));
   }
 
   stretchSupported = 1;
@@ -178,7 +191,8 @@ void Release() {
 // ---- depth check and queries
 
 int32_t CheckDepth(const char* settingsName) {
-  static const char* const counts[4] = {"16", "256", "65536", "1670万"};
+  settingsName = koSystem::NameIn(settingsName);
+  static const char* const counts[4] = {"16", "256", "65536", KO_CP932("1670万")};
   int32_t cls = 0;
   if (requestedDepth == 8) cls = 1;
   else if (requestedDepth == 16) cls = 2;
@@ -189,23 +203,23 @@ int32_t CheckDepth(const char* settingsName) {
 
   char text[512];
   std::snprintf(text, sizeof text,
-                "　ウィンドウ状態で実行しようとしていますが、"
+                KO_CP932("　ウィンドウ状態で実行しようとしていますが、"
                 "画面が%s色以下に設定されています。\n"
                 "正しく動作させるには、%s色以上に設定するか、"
-                "フルスクリーンで実行させて下さい。",
+                "フルスクリーンで実行させて下さい。"),
                 counts[cls - 1], counts[cls]);
-  koSystem::MessageBox("%s", text);
+  koSystem::MessageBoxCp932("%s", text);
   if (settingsName[0] == 0) {
     koSystem::Shutdown();
     return 0;
   }
   bool star = std::strcmp(settingsName, "*") == 0;
-  if (!koSystem::AskYesNo("%s", star ? "フルスクリーンに切り換えますか？"
-                                     : "フルスクリーンに設定し直しますか？")) {
+  if (!koSystem::AskYesNoCp932("%s", star ? KO_CP932("フルスクリーンに切り換えますか？")
+                                     : KO_CP932("フルスクリーンに設定し直しますか？"))) {
     koSystem::Shutdown();
     return 0;
   }
-  if (!star) koSystem::WriteNumber(settingsName, 1);
+  if (!star) koSystem::WriteNumberCp932(settingsName, 1);
   koSystem::fullScreen = 1;
   return 1;
 }

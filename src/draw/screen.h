@@ -4,13 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/dc.h"
 #include "platform/surface.h"
 
 namespace koDraw {
-
-// Internal objects created by Screen at screen size, keyed on black.
-enum : int32_t { kBufferObject = 0, kScreenObject = 1, kFontObject = 2, kFontBufferObject = 3 };
 
 // This file's variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
@@ -29,18 +28,8 @@ struct ScreenState {
   bool operator==(const ScreenState&) const = default;
 };
 extern ScreenState screenState;
-inline constexpr auto& directDraw = screenState.directDraw;
 inline constexpr auto& primarySurface = screenState.primarySurface;
 inline constexpr auto& backBuffer = screenState.backBuffer;
-inline constexpr auto& clipper = screenState.clipper;
-inline constexpr auto& screenWidth = screenState.screenWidth;
-inline constexpr auto& screenHeight = screenState.screenHeight;
-inline constexpr auto& requestedDepth = screenState.requestedDepth;
-inline constexpr auto& fallbackDepth1 = screenState.fallbackDepth1;
-inline constexpr auto& fallbackDepth2 = screenState.fallbackDepth2;
-inline constexpr auto& hardwareDevice = screenState.hardwareDevice;
-inline constexpr auto& presentSourceRect = screenState.presentSourceRect;
-inline constexpr auto& backBufferDC = screenState.backBufferDC;
 
 // 1 on success, 0 after an error box; width -1 takes the window's size.
 int32_t Screen(int32_t width, int32_t height, int32_t mode);

@@ -4,11 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/raster.h"
 
 namespace koDraw {
-
-using Point = plat::Point;  // x then y, back-buffer pixels
 
 // Outside the back buffer the colour reads as 0xFFFFFFFF (255, 255, 255).
 void ReadPixel(int32_t x, int32_t y, int32_t* red, int32_t* green, int32_t* blue);

@@ -11,11 +11,22 @@
 #include "draw/layout.h"
 #include "draw/objects.h"
 #include "draw/screen.h"
+#include "ko/cp932.h"
 #include "platform/font.h"
+#include "system/textenc.h"
 
 namespace koDraw {
 
 TextState textState;
+// The names the public headers give its members.
+decltype(textState.fontCount)& fontCount = textState.fontCount;
+decltype(textState.fontHeight)& fontHeight = textState.fontHeight;
+decltype(textState.fontList)& fontList = textState.fontList;
+decltype(textState.measureRect)& measureRect = textState.measureRect;
+decltype(textState.textBackColor)& textBackColor = textState.textBackColor;
+decltype(textState.textBoxRect)& textBoxRect = textState.textBoxRect;
+decltype(textState.textColor)& textColor = textState.textColor;
+decltype(textState.textContextOn)& textContextOn = textState.textContextOn;
 
 static constexpr auto& textContext = textState.textContext;
 
@@ -54,8 +65,9 @@ void FreeFont() {
 }
 
 static void SetFace(int32_t face) {
-  if (face == 0) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", "標準明朝");
-  if (face == 1) snprintf(fontRecord->faceName, sizeof fontRecord->faceName, "%s", "標準ゴシック");
+  const size_t size = sizeof fontRecord->faceName;
+  if (face == 0) snprintf(fontRecord->faceName, size, "%s", KO_CP932("標準明朝"));
+  if (face == 1) snprintf(fontRecord->faceName, size, "%s", KO_CP932("標準ゴシック"));
 }
 
 // The charset of the first list entry (used or not) whose name equals the record's face.
@@ -136,6 +148,7 @@ void SetFont(int32_t face, int32_t height, int32_t angle, int32_t weight, int32_
 void SetFontName(const char* face, int32_t height, int32_t angle, int32_t weight, int32_t italic,
                  int32_t underline) {
   if (!fontRecord) return;
+  face = koSystem::TextIn(face);
   SetFaceName(face);
   FillRecord(height, angle, weight, italic, underline);
   CharsetFromList();
@@ -151,6 +164,7 @@ void SetBufferFont(int32_t face, int32_t size) {
 
 void SetBufferFontName(const char* face, int32_t size) {
   if (!fontRecord) return;
+  face = koSystem::TextIn(face);
   SetFaceName(face);
   FillBufferRecord(size);
   CharsetFromList();
@@ -176,7 +190,9 @@ void SetTextColors(uint32_t color, uint32_t backColor, int32_t transparent) {
 
 // ---- text
 
-void PutText(int32_t x, int32_t y, const char* text) {
+void PutText(int32_t x, int32_t y, const char* text) { PutTextCp932(x, y, koSystem::TextIn(text)); }
+
+void PutTextCp932(int32_t x, int32_t y, const char* text) {
   if (!textDC || !text) return;
   plat::TextOut(textDC, x, y, text, static_cast<int32_t>(strlen(text)));
 }
@@ -184,6 +200,7 @@ void PutText(int32_t x, int32_t y, const char* text) {
 void PutTextBox(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t align) {
   textBoxRect = {left, top, right, bottom};
   if (align < 0 || align > 2 || !textDC || !text) return;
+  text = koSystem::TextIn(text);
   plat::Rect r = textBoxRect;
   plat::DrawText(textDC, text, -1, &r, plat::DT_NOPREFIX | plat::DT_WORDBREAK | static_cast<uint32_t>(align));
 }
@@ -191,13 +208,16 @@ void PutTextBox(int32_t left, int32_t top, int32_t right, int32_t bottom, const 
 int32_t MeasureTextBox(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text) {
   measureRect = {left, top, right, bottom};
   if (!textDC || !text) return 0;
+  text = koSystem::TextIn(text);
   return plat::DrawText(textDC, text, -1, &measureRect, plat::DT_NOPREFIX | plat::DT_CALCRECT | plat::DT_WORDBREAK);
 }
 
-void Print(int32_t x, int32_t y, const char* text) {
+void Print(int32_t x, int32_t y, const char* text) { PrintCp932(x, y, koSystem::TextIn(text)); }
+
+void PrintCp932(int32_t x, int32_t y, const char* text) {
   SetFont(1, 12, 0, 0, 0, 0);
   SetTextColors(0xFFFFFF, 0x800000, 0);
-  PutText(x, y, text);
+  PutTextCp932(x, y, text);
   EndText();
 }
 
@@ -205,9 +225,9 @@ void Printf(int32_t x, int32_t y, const char* format, ...) {
   char buffer[260];
   va_list args;
   va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);  // cut at 259 characters
+  koSystem::FormatText(buffer, sizeof buffer, format, args);  // cut at 259 CP932 bytes
   va_end(args);
-  Print(x, y, buffer);
+  PrintCp932(x, y, buffer);
 }
 
 }  // namespace koDraw

@@ -5,22 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "platform/surface.h"
 
 namespace koDraw {
-
-struct FontListEntry {
-  char faceName[32];  // empty in an unused entry
-  int32_t kind;       // -1 unused, 1 Shift-JIS (charset 128), 3 symbol (charset 2), 2 other
-  uint8_t charSet;
-  bool operator==(const FontListEntry&) const = default;
-};
-
-constexpr int32_t kFontListSize = 200;
-// Where the one text context is open.
-enum : int32_t { kTextClosed = 0, kTextOnBackBuffer = 1, kTextOnFontObject = 2, kTextOnFontBuffer = 3 };
 
 // This file's variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
@@ -41,18 +32,10 @@ struct TextState {
   bool operator==(const TextState&) const = default;
 };
 extern TextState textState;
-inline constexpr auto& fontList = textState.fontList;
-inline constexpr auto& fontCount = textState.fontCount;
 inline constexpr auto& fontRecord = textState.fontRecord;
-inline constexpr auto& fontHeight = textState.fontHeight;
-inline constexpr auto& textContextOn = textState.textContextOn;
 inline constexpr auto& textDC = textState.textDC;
 inline constexpr auto& textFont = textState.textFont;
 inline constexpr auto& previousFont = textState.previousFont;
-inline constexpr auto& textColor = textState.textColor;
-inline constexpr auto& textBackColor = textState.textBackColor;
-inline constexpr auto& textBoxRect = textState.textBoxRect;
-inline constexpr auto& measureRect = textState.measureRect;
 
 // Called once by the screen set-up, after the surfaces exist, and by the shutdown.
 void InitFont();
@@ -65,6 +48,9 @@ void SetFontName(const char* face, int32_t height, int32_t angle, int32_t weight
                  int32_t underline);
 void SetTextColors(uint32_t color, uint32_t backColor, int32_t transparent);
 void PutText(int32_t x, int32_t y, const char* text);
+// PutText and Print with CP932 text whatever the program's text encoding (the library's own).
+void PutTextCp932(int32_t x, int32_t y, const char* text);
+void PrintCp932(int32_t x, int32_t y, const char* text);
 // align 0 left, 1 centre, 2 right; any other value draws nothing.
 void PutTextBox(int32_t left, int32_t top, int32_t right, int32_t bottom, const char* text, int32_t align);
 // The height the wrapped text needs at the rectangle's width; draws nothing.

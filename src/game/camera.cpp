@@ -6,7 +6,7 @@
 #include "game/followers.h"
 #include "game/princess.h"
 #include "game/world.h"
-#include "system/shell.h"
+#include "ko/system.h"
 
 CameraState cameraState;
 

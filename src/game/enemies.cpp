@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "draw/blit.h"
 #include "game/followers.h"
 #include "game/game.h"
 #include "game/heading.h"
 #include "game/princess.h"
 #include "game/shots.h"
-#include "input/keys.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/input.h"
+#include "ko/system.h"
 
 EnemiesState enemiesState;
 

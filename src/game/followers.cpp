@@ -5,15 +5,14 @@
 
 #include <cmath>
 
-#include "draw/blit.h"
-#include "draw/text.h"
 #include "game/camera.h"
 #include "game/enemies.h"
 #include "game/game.h"
 #include "game/gathering.h"
 #include "game/heading.h"
 #include "game/princess.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
 FollowersState followersState;
 
@@ -128,7 +127,8 @@ static void GatherAnimation(int32_t i) {
 
 static void Strike(int32_t i, int32_t facing) {
   Follower& f = followers[i];
-  koDraw::Printf(static_cast<int32_t>(f.x), static_cast<int32_t>(f.y) - 10, "あたった！！");
+  koDraw::Printf(static_cast<int32_t>(f.x), static_cast<int32_t>(f.y) - 10, "%s",
+                 KO_CP932("あたった！！"));
   if (facing < 0 || facing > 7) facing = 0;
   f.flightColumn = facing;
   f.walkFrame = 0;

@@ -4,24 +4,18 @@
 #include "game/game.h"
 
 #include <cstring>
+#include <memory>
 
-#include "draw/blit.h"
-#include "draw/objects.h"
-#include "draw/present.h"
-#include "draw/screen.h"
-#include "draw/text.h"
 #include "game/camera.h"
 #include "game/enemies.h"
 #include "game/followers.h"
 #include "game/princess.h"
 #include "game/shots.h"
 #include "game/world.h"
-#include "platform/fresh.h"
-#include "system/shell.h"
-#include "system/options.h"
-#include "system/pacing.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
-const char GameTitle[] = "ベルモコ！";
+const char GameTitle[] = KO_CP932_ARRAY("ベルモコ！");
 
 GameSetupState gameSetupState;
 GameFrameState gameFrameState;
@@ -83,7 +77,7 @@ void GameFrameSteps() {
   koDraw::Clear();
   UpdateRoomCamera();
   UpdateFollowers();
-  koDraw::Printf(0, 0, "1～4の数字を押すと倒れる処理");
+  koDraw::Printf(0, 0, "%s", KO_CP932("1～4の数字を押すと倒れる処理"));
   UpdateEnemiesAndShots();
   RunPrincess();
   koDraw::Draw(0, 0, frameOverlayImage, 0, 0, 800, 600);
@@ -95,17 +89,25 @@ void GameFrame() {
   ++gameFrameCount;
 }
 
+// A state made afresh in place, as the library's test resets do (some are too large for a
+// temporary on the stack).
+template <class State>
+static void Renew(State& state) {
+  std::destroy_at(&state);
+  std::construct_at(&state);
+}
+
 void ResetGameState() {
-  plat::Renew(worldState);
-  plat::Renew(princessState);
-  plat::Renew(cameraState);
-  plat::Renew(followersState);
-  plat::Renew(enemiesState);
-  plat::Renew(shotsState);
-  plat::Renew(gameFrameState);
+  Renew(worldState);
+  Renew(princessState);
+  Renew(cameraState);
+  Renew(followersState);
+  Renew(enemiesState);
+  Renew(shotsState);
+  Renew(gameFrameState);
 }
 
 void ResetGameModule() {
   ResetGameState();
-  plat::Renew(gameSetupState);
+  Renew(gameSetupState);
 }

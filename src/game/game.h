@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "system/game_hooks.h"  // GameSetup, GameFrame, GameTitle
+#include "ko/system.h"
 
 // The set-up's variables with their start values: the debug switch and the image numbers,
 // which ResetGameState keeps (ResetGameModule makes a fresh one). The names below stand for

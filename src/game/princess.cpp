@@ -5,14 +5,13 @@
 
 #include <cmath>
 
-#include "draw/blit.h"
-#include "draw/text.h"
 #include "game/camera.h"
 #include "game/followers.h"
 #include "game/game.h"
 #include "game/heading.h"
-#include "input/keys.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/input.h"
+#include "ko/system.h"
 
 PrincessState princessState;
 

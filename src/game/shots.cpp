@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "draw/blit.h"
 #include "game/game.h"
 #include "game/princess.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
 ShotsState shotsState;
 

@@ -10,9 +10,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "draw/blit.h"
 #include "game/game.h"
-#include "system/shell.h"
+#include "ko/draw.h"
+#include "ko/system.h"
 
 WorldState worldState;
 

@@ -11,6 +11,10 @@
 namespace koSystem {
 
 JoystickState joystickState;
+// The names the public headers give its members.
+decltype(joystickState.joyCentreX)& joyCentreX = joystickState.joyCentreX;
+decltype(joystickState.joyCentreY)& joyCentreY = joystickState.joyCentreY;
+decltype(joystickState.joyState)& joyState = joystickState.joyState;
 
 namespace {
 

@@ -4,17 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace koSystem {
+#include "ko/input.h"  // the public declarations; this header adds the internal ones
 
-struct JoyState {
-  float analogX = 0;
-  float analogY = 0;
-  float analogSpeed = 0;
-  float buttonRamp[4] = {};
-  float rampRate = 0;
-  int32_t buttonState[4] = {};
-  bool operator==(const JoyState&) const = default;
-};
+namespace koSystem {
 
 // The joysticks' variables with their start values (the test reset makes a fresh one); the
 // names below stand for its members.
@@ -25,9 +17,6 @@ struct JoystickState {
   bool operator==(const JoystickState&) const = default;
 };
 extern JoystickState joystickState;
-inline constexpr auto& joyCentreX = joystickState.joyCentreX;
-inline constexpr auto& joyCentreY = joystickState.joyCentreY;
-inline constexpr auto& joyState = joystickState.joyState;
 
 void InitJoystick();
 void CalibrateJoystick();

@@ -14,6 +14,18 @@
 namespace koSystem {
 
 KeysState keysState;
+// The names the public headers give its members.
+decltype(keysState.altKeyMode)& altKeyMode = keysState.altKeyMode;
+decltype(keysState.clickCode)& clickCode = keysState.clickCode;
+decltype(keysState.clickScanIndex)& clickScanIndex = keysState.clickScanIndex;
+decltype(keysState.clickState)& clickState = keysState.clickState;
+decltype(keysState.countedKey)& countedKey = keysState.countedKey;
+decltype(keysState.countedKeyReleases)& countedKeyReleases = keysState.countedKeyReleases;
+decltype(keysState.inputLocked)& inputLocked = keysState.inputLocked;
+decltype(keysState.lastKeyDown)& lastKeyDown = keysState.lastKeyDown;
+decltype(keysState.lastKeyPressed)& lastKeyPressed = keysState.lastKeyPressed;
+decltype(keysState.lockedKeyDown)& lockedKeyDown = keysState.lockedKeyDown;
+decltype(keysState.shiftToggle)& shiftToggle = keysState.shiftToggle;
 
 void UpdateKeyState(int32_t virtualKey, KeyState* state) {
   bool down = (plat::GetKeyState(virtualKey) & 0x80) != 0;

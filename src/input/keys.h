@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/input.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
 // 0 off, 1 pushed this frame, 3 held, 2 released this frame.
@@ -24,17 +26,6 @@ struct KeysState {
   bool operator==(const KeysState&) const = default;
 };
 extern KeysState keysState;
-inline constexpr auto& inputLocked = keysState.inputLocked;
-inline constexpr auto& lastKeyDown = keysState.lastKeyDown;
-inline constexpr auto& lastKeyPressed = keysState.lastKeyPressed;
-inline constexpr auto& lockedKeyDown = keysState.lockedKeyDown;
-inline constexpr auto& shiftToggle = keysState.shiftToggle;
-inline constexpr auto& countedKey = keysState.countedKey;
-inline constexpr auto& countedKeyReleases = keysState.countedKeyReleases;
-inline constexpr auto& altKeyMode = keysState.altKeyMode;
-inline constexpr auto& clickState = keysState.clickState;
-inline constexpr auto& clickCode = keysState.clickCode;
-inline constexpr auto& clickScanIndex = keysState.clickScanIndex;
 // scrollViewKey and scrollViewActive live with the scroll view (koDraw, draw/present.h).
 
 void UpdateKeyState(int32_t virtualKey, KeyState* state);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ko/cp932.h"
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
 #include "platform/font_text.h"
@@ -74,11 +75,11 @@ Font* Resolve(const LogFont& lf) {
   char family[128] = "";
   const char* generic = nullptr;
   bool japanese = cs == SHIFTJIS_CHARSET;
-  if (strcmp(face, "標準明朝") == 0) {
+  if (strcmp(face, KO_CP932("標準明朝")) == 0) {
     strcpy(family, "IPAMincho");
     generic = "serif";
     japanese = true;
-  } else if (strcmp(face, "標準ゴシック") == 0) {
+  } else if (strcmp(face, KO_CP932("標準ゴシック")) == 0) {
     strcpy(family, "IPAGothic");
     generic = "sans-serif";
     japanese = true;

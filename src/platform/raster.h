@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/types.h"
 #include "platform/bmp.h"
 #include "platform/dc.h"
 
@@ -12,9 +13,7 @@ namespace plat {
 
 constexpr uint32_t CLR_INVALID = 0xFFFFFFFFu;
 
-struct Point {
-  int32_t x, y;
-};
+using Point = koDraw::Point;
 
 // The pixel as a colour (low bits 0), CLR_INVALID outside the surface.
 uint32_t GetPixel(const Dc* dc, int32_t x, int32_t y);

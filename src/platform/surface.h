@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/types.h"
+
 namespace plat {
 
 constexpr int32_t DD_OK = 0;
@@ -24,10 +26,9 @@ enum class PixelLayout : uint8_t { RGB565, RGB555 };
 
 struct KeyRuns;  // opaque spans of a keyed surface, kept by the blitter
 
-struct Rect {
-  int32_t left, top, right, bottom;  // right and bottom exclusive
-  bool operator==(const Rect&) const = default;
-};
+
+// The public rectangle, so that clipRect and the other rectangles callers see are one type.
+using Rect = koDraw::Rect;
 
 struct Dc;
 

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/soundfile.h"
 #include "sound/stream.h"
 #include "sound/wave.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 #include "system/shell.h"
 #include "platform/notices.h"
@@ -19,6 +21,11 @@
 namespace koSound {
 
 DeviceState deviceState;
+// The names the public headers give its members.
+decltype(deviceState.reloadSlot)& reloadSlot = deviceState.reloadSlot;
+decltype(deviceState.soundPackPath)& soundPackPath = deviceState.soundPackPath;
+decltype(deviceState.soundReady)& soundReady = deviceState.soundReady;
+decltype(deviceState.soundReloading)& soundReloading = deviceState.soundReloading;
 
 namespace {
 
@@ -61,12 +68,12 @@ void ReloadAll() {
       char current[sizeof soundPackPath];
       std::memcpy(current, soundPackPath, sizeof current);
       std::snprintf(soundPackPath, sizeof soundPackPath, "%s", o.stream.streamPackPath);
-      LoadStream(name, o.stream.loopPos - o.stream.dataStart);
+      LoadStreamCp932(name, o.stream.loopPos - o.stream.dataStart);
       std::memcpy(soundPackPath, current, sizeof current);
     } else if (o.fromPack) {
-      LoadPack(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
+      LoadPackCp932(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
     } else {
-      LoadObject(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
+      LoadObjectCp932(name, o.echoStep >= 0 ? o.mixCount : -o.mixCount);
     }
   }
   soundReloading = 0;
@@ -118,7 +125,8 @@ void ReleaseObject(int number) {
 }
 
 void SetPackFile(const char* name) {
-  std::snprintf(soundPackPath, sizeof soundPackPath, "%s%s", koSystem::GetExeFolder(0), name);
+  name = koSystem::NameIn(name);
+  std::snprintf(soundPackPath, sizeof soundPackPath, "%s%s", koSystem::GetExeFolderCp932(0), name);
 }
 
 int SelectFormat(int channels, int rate, int bits) {
@@ -128,13 +136,14 @@ int SelectFormat(int channels, int rate, int bits) {
   uint32_t hz = rate == 8 ? 8000 : rate == 11 ? 11025 : rate == 22 ? 22050 : rate == 44 ? 44100
                                                                              : static_cast<uint32_t>(rate);
   if (!plat::AudioSetPrimaryFormat(channels, hz, bits))
-    return koSystem::ErrorBox("koSound::SelectFormat", "再生フォーマットを変更できません",
+    return koSystem::ErrorBoxCp932("koSound::SelectFormat", KO_CP932("再生フォーマットを変更できません"),
                               plat::DSERR_INVALIDPARAM);
   ReloadAll();
   return 1;
 }
 
 void PlaySystemSound(const char* fileName) {
+  fileName = koSystem::NameIn(fileName);
   Release();
   uint8_t *format, *data;
   uint32_t formatSize, dataSize;
@@ -152,7 +161,7 @@ int TakeSlot(const char* location) {
   if (soundReloading) return reloadSlot;
   for (int i = 0; i < kSoundObjects; ++i)
     if (!soundObjects[i].used) return i;
-  koSystem::ErrorBox(location, "オブジェクト数が多過ぎます", 0);
+  koSystem::ErrorBoxCp932(location, KO_CP932("オブジェクト数が多過ぎます"), 0);
   return -1;
 }
 
@@ -161,7 +170,7 @@ int BeginLoad(const char* location, int mix) {
   // In 64 bits: the lowest int has no negation of its own and is simply too many.
   int64_t count = mix < 0 ? -int64_t(mix) : mix;
   if (count >= 11) {
-    koSystem::ErrorBox(location, "ミックス数が多過ぎます", 0);
+    koSystem::ErrorBoxCp932(location, KO_CP932("ミックス数が多過ぎます"), 0);
     return -1;
   }
   return TakeSlot(location);
@@ -176,7 +185,7 @@ int MakeChannels(int slot, const char* location, const void* format, uint32_t fo
     int32_t r = plat::AudioCreateBuffer(format, formatSize, bufferSize, flags, &b);
     if (r != plat::DS_OK) {
       FreeBuffers(o);
-      koSystem::ErrorBox(location, "サウンドバッファが生成できません", r);
+      koSystem::ErrorBoxCp932(location, KO_CP932("サウンドバッファが生成できません"), r);
       return 0;
     }
     o.buffers[c] = b;
@@ -211,7 +220,7 @@ int NameSlot(int slot, const char* name, const char* location, const char* tooLo
     return slot;
   }
   ReleaseObject(slot);
-  koSystem::ErrorBox(location, tooLong, 0);
+  koSystem::ErrorBoxCp932(location, tooLong, 0);
   return -1;
 }
 

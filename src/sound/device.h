@@ -5,12 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 #include "platform/audio.h"
 
 namespace koSound {
-
-constexpr int kSoundObjects = 70;
-constexpr int kMaxMix = 10;
 
 // Streaming state of one object; dataSize is non-zero only for a streamed sound.
 struct StreamInfo {
@@ -63,10 +62,6 @@ struct DeviceState {
   bool operator==(const DeviceState&) const = default;
 };
 extern DeviceState deviceState;
-inline constexpr auto& soundReady = deviceState.soundReady;
-inline constexpr auto& soundReloading = deviceState.soundReloading;
-inline constexpr auto& reloadSlot = deviceState.reloadSlot;
-inline constexpr auto& soundPackPath = deviceState.soundPackPath;
 inline constexpr auto& soundObjects = deviceState.soundObjects;
 
 // Creates the device (opened once for the whole run; 1 on success, 0 silently without one)

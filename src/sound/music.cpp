@@ -7,11 +7,16 @@
 #include <cstring>
 
 #include "platform/midi.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koSound {
 
 MusicState musicState;
+// The names the public headers give its members.
+decltype(musicState.midiEnded)& midiEnded = musicState.midiEnded;
+decltype(musicState.midiLoop)& midiLoop = musicState.midiLoop;
+decltype(musicState.midiOpen)& midiOpen = musicState.midiOpen;
 
 namespace {
 
@@ -27,9 +32,10 @@ int InitMidi() {
 }
 
 int PlayMidi(const char* fileName, int loop) {
+  fileName = koSystem::NameIn(fileName);
   char open[260];
   int n = std::snprintf(open, sizeof open, "open \"%s%s\" type sequencer alias midi",
-                        koSystem::GetExeFolder(0), fileName);
+                        koSystem::GetExeFolderCp932(0), fileName);
   if (midiOpen) StopMidi();
   // A name that does not fit, or that would end the quoted path early, opens nothing: the
   // play below then fails as for a missing file.

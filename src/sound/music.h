@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
 // This file's variables with their start values (the test reset makes a fresh one); the
@@ -15,9 +17,6 @@ struct MusicState {
   bool operator==(const MusicState&) const = default;
 };
 extern MusicState musicState;
-inline constexpr auto& midiOpen = musicState.midiOpen;
-inline constexpr auto& midiLoop = musicState.midiLoop;
-inline constexpr auto& midiEnded = musicState.midiEnded;
 
 int InitMidi();
 // The play command's MCI result (0 on success).

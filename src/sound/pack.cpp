@@ -7,11 +7,13 @@
 #include <cstring>
 #include <new>
 
+#include "ko/cp932.h"
 #include "platform/codepage.h"
 #include "sound/device.h"
 #include "sound/soundfile.h"
 #include "sound/wave.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koSound {
@@ -68,7 +70,7 @@ void AppendFound(const char* file, void* user) {
   else
     std::snprintf(relative, sizeof relative, "%s", file);
   plat::UpperAscii(relative);
-  AppendPackEntry(b->packName, relative);
+  AppendPackEntryCp932(b->packName, relative);
 }
 
 }  // namespace
@@ -109,13 +111,17 @@ int WritePackEntry(FILE* f, const char* name, const uint8_t* format, uint32_t fo
 }
 
 void AppendPackEntry(const char* packName, const char* relativeName) {
+  AppendPackEntryCp932(koSystem::NameIn(packName), koSystem::NameIn(relativeName));
+}
+
+void AppendPackEntryCp932(const char* packName, const char* relativeName) {
   char path[512];
-  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), relativeName);
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), relativeName);
   uint8_t *format, *data;
   uint32_t formatSize, dataSize;
   if (ReadWaveFile(path, &format, &formatSize, &data, &dataSize) != 0) return;  // not a WAVE
   const char* name = BaseName(relativeName);
-  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), packName);
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), packName);
   FILE* f = std::strlen(name) <= kMaxEntryName ? OpenFile(path, "ab") : nullptr;
   if (f) {
     WritePackEntry(f, name, format, formatSize, data, dataSize);
@@ -126,26 +132,30 @@ void AppendPackEntry(const char* packName, const char* relativeName) {
 }
 
 int BuildPack(const char* packName, const char* folder, int fresh) {
+  packName = koSystem::NameIn(packName);
+  folder = koSystem::NameIn(folder);
   char path[512];
   if (fresh) {
-    std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), packName);
+    std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), packName);
     RemoveFile(path);
   }
   if (folder[0])
-    std::snprintf(path, sizeof path, "%s%s\\", koSystem::GetExeFolder(0), folder);
+    std::snprintf(path, sizeof path, "%s%s\\", koSystem::GetExeFolderCp932(0), folder);
   else
-    std::snprintf(path, sizeof path, "%s", koSystem::GetExeFolder(0));
+    std::snprintf(path, sizeof path, "%s", koSystem::GetExeFolderCp932(0));
   Build b{packName, folder};
   return ForEachWave(path, AppendFound, &b);
 }
 
-int LoadPack(const char* name, int mix) {
+int LoadPack(const char* name, int mix) { return LoadPackCp932(koSystem::NameIn(name), mix); }
+
+int LoadPackCp932(const char* name, int mix) {
   static const char kWhere[] = "koSound::LoadPack";
   int slot = BeginLoad(kWhere, mix);
   if (slot < 0) return -1;
   FILE* f = OpenFile(soundPackPath, "rb");
   if (!f) {
-    koSystem::ErrorBox(kWhere, "パックファイル名が指定されていません", 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("パックファイル名が指定されていません"), 0);
     return -1;
   }
   uint32_t dataSize, formatSize;
@@ -163,11 +173,11 @@ int LoadPack(const char* name, int mix) {
   if (!ok) {
     delete[] format;
     delete[] data;
-    koSystem::ErrorBox(kWhere, "WAVEファイルを読み込めません", 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("WAVEファイルを読み込めません"), 0);
     return -1;
   }
   return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 1, name,
-                       "ファイル名が長すぎます");
+                       KO_CP932("ファイル名が長すぎます"));
 }
 
 }  // namespace koSound

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
 // Appends every "*.WAV" of `folder` (relative to the executable folder) to the pack `packName`
@@ -13,6 +15,9 @@ int BuildPack(const char* packName, const char* folder, int fresh);
 void AppendPackEntry(const char* packName, const char* relativeName);
 // Loads entry `name` of the pack in soundPackPath; object number or -1 after an error box.
 int LoadPack(const char* name, int mix);
+// AppendPackEntry and LoadPack with CP932 names whatever the program's text encoding.
+void AppendPackEntryCp932(const char* packName, const char* relativeName);
+int LoadPackCp932(const char* name, int mix);
 
 // One entry as the builder writes it: D, the name and its zero, F, the format record and the
 // samples. Shared with the kopack tool. 1 when every byte was written.

@@ -8,11 +8,13 @@
 #include <new>
 #include <vector>
 
+#include "ko/cp932.h"
 #include "sound/device.h"
 #include "sound/pack.h"
 #include "sound/playback.h"
 #include "sound/soundfile.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 
 namespace koSound {
 
@@ -37,14 +39,14 @@ uint64_t Remaining(FILE* f) {
 FILE* OpenAt(const StreamInfo& s, uint32_t at, const char* location) {
   FILE* f = OpenFile(s.streamPackPath, "rb");
   if (!f) {
-    koSystem::ErrorBox(location, "パックファイル名が指定されていません", 0);
+    koSystem::ErrorBoxCp932(location, KO_CP932("パックファイル名が指定されていません"), 0);
     return nullptr;
   }
   long end = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) end = std::ftell(f);
   if (end < 0 || at > static_cast<uint64_t>(end) || std::fseek(f, at, SEEK_SET) != 0) {
     std::fclose(f);
-    koSystem::ErrorBox(location, "ストリーミング再生できません", 0);
+    koSystem::ErrorBoxCp932(location, KO_CP932("ストリーミング再生できません"), 0);
     return nullptr;
   }
   return f;
@@ -81,6 +83,10 @@ void WriteRing(plat::SoundBuffer b, uint32_t at, uint32_t n, bool silence) {
 }  // namespace
 
 int LoadStream(const char* name, uint32_t loopOffset) {
+  return LoadStreamCp932(koSystem::NameIn(name), loopOffset);
+}
+
+int LoadStreamCp932(const char* name, uint32_t loopOffset) {
   static const char kWhere[] = "koSound::LoadStream";
   if (!soundReady) return -1;
   int slot = TakeSlot(kWhere);
@@ -89,7 +95,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
   std::snprintf(s.streamPackPath, sizeof s.streamPackPath, "%s", soundPackPath);
   FILE* f = OpenFile(s.streamPackPath, "rb");
   if (!f) {
-    koSystem::ErrorBox(kWhere, "パックファイル名が指定されていません", 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("パックファイル名が指定されていません"), 0);
     return -1;
   }
   uint32_t formatSize;
@@ -97,7 +103,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
   if (!FindPackEntry(f, name, &s.dataSize, &formatSize) ||
       static_cast<uint64_t>(formatSize) + s.dataSize > Remaining(f)) {
     std::fclose(f);
-    koSystem::ErrorBox(kWhere, "WAVEファイルを読み込めません", 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("WAVEファイルを読み込めません"), 0);
     return -1;
   }
   std::vector<uint8_t> format;
@@ -105,7 +111,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
     format.assign(formatSize < 18 ? 18 : formatSize, 0);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
-    koSystem::ErrorBox(kWhere, "サウンドバッファが生成できません", plat::DSERR_OUTOFMEMORY);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("サウンドバッファが生成できません"), plat::DSERR_OUTOFMEMORY);
     return -1;
   }
   size_t gotFormat = std::fread(format.data(), 1, formatSize, f);
@@ -113,7 +119,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
   // Under five seconds (or no usable rate): the whole sound in one ordinary channel.
   if (gotFormat != formatSize || avg == 0 || avg > 0x04000000u || s.dataSize / avg < 5) {
     std::fclose(f);
-    return LoadPack(name, 1);
+    return LoadPackCp932(name, 1);
   }
   s.ringSize = 4 * avg;
   s.halfSize = s.ringSize / 2;
@@ -123,7 +129,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
   s.loopPos = s.dataStart + loopOffset;
   if (!ReadBlock(f, s.halfSize)) {
     std::fclose(f);
-    koSystem::ErrorBox(kWhere, "サウンドバッファが生成できません", plat::DSERR_OUTOFMEMORY);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("サウンドバッファが生成できません"), plat::DSERR_OUTOFMEMORY);
     return -1;
   }
   s.readPos = static_cast<uint32_t>(std::ftell(f));
@@ -144,7 +150,7 @@ int LoadStream(const char* name, uint32_t loopOffset) {
   o.stream = s;
   o.used = 1;
   o.fromPack = 1;
-  return NameSlot(slot, name, kWhere, "ファイル名が長すぎます");
+  return NameSlot(slot, name, kWhere, KO_CP932("ファイル名が長すぎます"));
 }
 
 int Streaming() {

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <new>
 
+#include "ko/cp932.h"
 #include "sound/device.h"
 #include "sound/soundfile.h"
 #include "system/errors.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 
 namespace koSound {
@@ -97,21 +99,23 @@ int ReadWaveFile(const char* path, uint8_t** format, uint32_t* formatSize, uint8
   return r;
 }
 
-int LoadObject(const char* name, int mix) {
+int LoadObject(const char* name, int mix) { return LoadObjectCp932(koSystem::NameIn(name), mix); }
+
+int LoadObjectCp932(const char* name, int mix) {
   static const char kWhere[] = "koSound::LoadObject";
   int slot = BeginLoad(kWhere, mix);
   if (slot < 0) return -1;
   char path[512];
-  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolder(0), name);
+  std::snprintf(path, sizeof path, "%s%s", koSystem::GetExeFolderCp932(0), name);
   uint8_t *format, *data;
   uint32_t formatSize, dataSize;
   if (ReadWaveFile(path, &format, &formatSize, &data, &dataSize) != 0) {
     // There are no executable resources to fall back on here.
-    koSystem::ErrorBox(kWhere, "WAVEリソースが見つかりません", 0);
+    koSystem::ErrorBoxCp932(kWhere, KO_CP932("WAVEリソースが見つかりません"), 0);
     return -1;
   }
   return FillSoundSlot(slot, kWhere, mix, format, formatSize, data, dataSize, 0, name,
-                       "ファイル名またはリソース名が長すぎます");
+                       KO_CP932("ファイル名またはリソース名が長すぎます"));
 }
 
 int FillSoundSlot(int slot, const char* location, int mix, uint8_t* format, uint32_t formatSize,

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/sound.h"  // the public declarations; this header adds the internal ones
+
 namespace koSound {
 
 // Reads a WAVE file: 0 on success with `format` (WAVEFORMATEX layout, at least 18 bytes) and
@@ -15,6 +17,8 @@ int ReadWaveMemory(const uint8_t* file, uint32_t fileSize, uint8_t** format, uin
 // Loads `name` (relative to the executable folder) into the lowest empty slot with |mix|
 // channels; mix >= 2 can echo. Object number, or -1 after an error box.
 int LoadObject(const char* name, int mix);
+// The same with a CP932 name whatever the program's text encoding (the reload).
+int LoadObjectCp932(const char* name, int mix);
 // The steps a WAVE file and a pack entry share: |mix| channels (echo from 2 on), one buffer a
 // channel with these samples, the slot marked used and named. Takes ownership of format and
 // data (new[]). Object number, or -1 after an error box.

@@ -20,6 +20,7 @@
 #include "system/pacing.h"
 #include "system/record.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 #include "system/winproc.h"
 
 #ifndef KO_VERSION
@@ -92,7 +93,7 @@ int RunMain(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     plat::SetNoticesToStderr(true);
-  } else if (!LockInstance(GameTitle)) {
+  } else if (!LockInstance(TextIn(GameTitle))) {
     return 0;
   }
   SetCommandLineFromArgs(argc, argv);
@@ -108,7 +109,7 @@ int RunMain(int argc, char** argv) {
   windowWidth = 800;
   windowHeight = 600;
   cursorClipEnabled = 0;
-  mainWindow = plat::CreateMainWindow(GameTitle, windowWidth, windowHeight, fullScreen);
+  mainWindow = plat::CreateMainWindow(TextIn(GameTitle), windowWidth, windowHeight, fullScreen);
   if (!mainWindow) {
     std::fprintf(stderr, "%s: no window can be opened: %s; --headless runs without one\n", program,
                  plat::WindowFailure());

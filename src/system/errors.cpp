@@ -5,9 +5,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "draw/screen.h"
 #include "draw/text.h"
+#include "ko/cp932.h"
 #include "platform/files.h"
 #include "platform/instance.h"
 #include "platform/messages.h"
@@ -15,16 +17,20 @@
 #include "platform/window.h"
 #include "sound/device.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 #include "system/winproc.h"
 
 namespace koSystem {
 
 ErrorState errorState;
+// The names the public headers give its members.
+decltype(errorState.errorRaised)& errorRaised = errorState.errorRaised;
+decltype(errorState.shutdownDone)& shutdownDone = errorState.shutdownDone;
 
-static const char kErrorCaption[] = "エラー発生";
-static const char kMessageCaption[] = "メッセージ";
+static const char* const kErrorCaption = KO_CP932("エラー発生");
+static const char* const kMessageCaption = KO_CP932("メッセージ");
 
-int32_t ErrorBox(const char* location, const char* message, int32_t code) {
+int32_t ErrorBoxCp932(const char* location, const char* message, int32_t code) {
   (void)code;  // the failing call's result: accepted, not shown
   char text[260];
   std::snprintf(text, sizeof text, "%s : %s", location ? location : "", message ? message : "");
@@ -36,6 +42,10 @@ int32_t ErrorBox(const char* location, const char* message, int32_t code) {
   return 0;
 }
 
+int32_t ErrorBox(const char* location, const char* message, int32_t code) {
+  return ErrorBoxCp932(TextIn(location), TextIn(message), code);
+}
+
 int32_t ErrorRaised() { return errorRaised; }
 
 int32_t ShutdownIfError() {
@@ -44,8 +54,10 @@ int32_t ShutdownIfError() {
 }
 
 // Formats into 260 bytes leaving room for "\r\n" and the zero; a longer text is cut.
-static void formatNotice(char* text, size_t size, const char* format, va_list args) {
-  int n = std::vsnprintf(text, size - 2, format, args);
+static void formatNotice(char* text, size_t size, bool program, const char* format,
+                         va_list args) {
+  int n = program ? FormatText(text, size - 2, format, args)
+                  : std::vsnprintf(text, size - 2, format, args);
   size_t len = n < 0 ? 0 : (static_cast<size_t>(n) < size - 3 ? static_cast<size_t>(n) : size - 3);
   text[len] = '\r';
   text[len + 1] = '\n';
@@ -67,27 +79,53 @@ static void afterBox() {
   ResetFrameClock();
 }
 
-void MessageBox(const char* format, ...) {
+// The box and the question; program = 1 when the format came from a program (converted in
+// UTF-8 mode), 0 from the library itself (CP932).
+static void showMessage(bool program, const char* format, va_list args) {
   char text[260];
-  va_list args;
-  va_start(args, format);
-  formatNotice(text, sizeof text, format, args);
-  va_end(args);
+  formatNotice(text, sizeof text, program, format, args);
   beforeBox();
   plat::ShowNotice(text, kMessageCaption);
   afterBox();
 }
 
-int32_t AskYesNo(const char* format, ...) {
+static int32_t askQuestion(bool program, const char* format, va_list args) {
   char text[260];
-  va_list args;
-  va_start(args, format);
-  formatNotice(text, sizeof text, format, args);
-  va_end(args);
+  formatNotice(text, sizeof text, program, format, args);
   beforeBox();
   int32_t yes = plat::AskNotice(text, kMessageCaption);
   afterBox();
   return yes ? 1 : 0;
+}
+
+void MessageBox(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  showMessage(true, format, args);
+  va_end(args);
+}
+
+void MessageBoxCp932(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  showMessage(false, format, args);
+  va_end(args);
+}
+
+int32_t AskYesNo(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int32_t yes = askQuestion(true, format, args);
+  va_end(args);
+  return yes;
+}
+
+int32_t AskYesNoCp932(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int32_t yes = askQuestion(false, format, args);
+  va_end(args);
+  return yes;
 }
 
 void Log(const char* format, ...) {
@@ -95,7 +133,18 @@ void Log(const char* format, ...) {
   if (!f) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(f, format, args);
+  if (textEncoding == TextUtf8) {
+    // The line is written in CP932 like every other text; FormatText gives its length first.
+    va_list again;
+    va_copy(again, args);
+    int n = FormatText(nullptr, 0, format, args);
+    std::string line(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
+    FormatText(&line[0], line.size(), format, again);
+    va_end(again);
+    std::fputs(line.c_str(), f);
+  } else {
+    std::vfprintf(f, format, args);
+  }
   va_end(args);
   std::fputc('\n', f);
   std::fclose(f);

@@ -20,6 +20,11 @@
 namespace koSystem {
 
 OptionsState optionsState;
+// The names the public headers give its members.
+decltype(optionsState.captureWriter)& captureWriter = optionsState.captureWriter;
+decltype(optionsState.gameFramesRun)& gameFramesRun = optionsState.gameFramesRun;
+decltype(optionsState.runOptions)& runOptions = optionsState.runOptions;
+decltype(optionsState.stateWriter)& stateWriter = optionsState.stateWriter;
 static constexpr auto& extraOptions = optionsState.extraOptions;
 static constexpr auto& keyEvents = optionsState.keyEvents;
 static constexpr auto& extraGiven = optionsState.extraGiven;

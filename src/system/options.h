@@ -7,34 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 #include "system/entry.h"
 
 namespace koSystem {
-
-struct KeyEvent {
-  int32_t frame;  // counted from 1
-  int32_t vk;
-  int32_t down;
-  bool operator==(const KeyEvent&) const = default;
-};
-
-struct RunOptions {
-  int32_t headless = 0;
-  int32_t frames = 0;          // the last game frame, when framesGiven
-  int32_t framesGiven = 0;     // 0 = run until closed; --frames 0 ends before the first frame
-  int32_t noWait = 0;
-  int32_t seedGiven = 0;
-  uint32_t seed = 0;
-  const char* keysPath = nullptr;
-  const char* capturePath = nullptr;
-  const char* statePath = nullptr;
-  const char* recordPath = nullptr;
-  int32_t help = 0;            // --help or --version ends the reading: print and exit 0
-  int32_t version = 0;
-  KeyEvent* keys = nullptr;    // the parsed key script, in file order
-  int32_t keyCount = 0;
-  bool operator==(const RunOptions&) const = default;
-};
 
 // A program's own "--name N" switch (AddIntOption).
 struct IntOption {
@@ -62,14 +39,7 @@ struct OptionsState {
   bool operator==(const OptionsState&) const = default;
 };
 extern OptionsState optionsState;
-inline constexpr auto& runOptions = optionsState.runOptions;
-inline constexpr auto& captureWriter = optionsState.captureWriter;
-inline constexpr auto& stateWriter = optionsState.stateWriter;
-inline constexpr auto& gameFramesRun = optionsState.gameFramesRun;
 
-// An extra "--name N" switch for a program's own main; register before RunMain. help, if
-// given, is its line in the --help text.
-void AddIntOption(const char* name, int32_t* target, const char* help = nullptr);
 // Parses argv into runOptions; 0 with a message on standard error for a bad switch or line.
 // Arguments that do not start with "--" are ignored (a launcher's file, a field code).
 int32_t ParseOptions(int argc, char** argv);

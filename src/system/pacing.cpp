@@ -2,6 +2,7 @@
 // Frame pacing and the wait slots, on plat::timeGetTime ticks compared as unsigned values.
 #include "system/pacing.h"
 
+#include "ko/cp932.h"
 #include "platform/clock.h"
 #include "system/errors.h"
 #include "system/shell.h"
@@ -9,8 +10,22 @@
 namespace koSystem {
 
 PacingState pacingState;
+// The names the public headers give its members.
+decltype(pacingState.framePeriodMs)& framePeriodMs = pacingState.framePeriodMs;
+decltype(pacingState.frameSlotStart)& frameSlotStart = pacingState.frameSlotStart;
+decltype(pacingState.targetFrameRate)& targetFrameRate = pacingState.targetFrameRate;
+decltype(pacingState.timerWaitEnabled)& timerWaitEnabled = pacingState.timerWaitEnabled;
+decltype(pacingState.waitSlots)& waitSlots = pacingState.waitSlots;
+}  // namespace koSystem
 
-static const char kWaitRange[] = "ウェイトNoが範囲外です";
+namespace koDraw {
+// The names the public headers give its members.
+decltype(koSystem::pacingState.vblankWaitEnabled)& vblankWaitEnabled = koSystem::pacingState.vblankWaitEnabled;
+}  // namespace koDraw
+
+namespace koSystem {
+
+static const char* const kWaitRange = KO_CP932("ウェイトNoが範囲外です");
 
 int32_t SetFrameRate(uint32_t fps) {
   targetFrameRate = fps;
@@ -43,13 +58,13 @@ void SetWaitMode(int32_t flag) {
 }
 
 int32_t SetWait(int32_t number, uint32_t ms) {
-  if (number < 1 || number > 10) return ErrorBox("koSystem::SetWait", kWaitRange, 0);
+  if (number < 1 || number > 10) return ErrorBoxCp932("koSystem::SetWait", kWaitRange, 0);
   waitSlots[number] = plat::timeGetTime() + ms;
   return 1;
 }
 
 int32_t InitWait(int32_t number) {
-  if (number < 1 || number > 10) return ErrorBox("koSystem::InitWait", kWaitRange, 0);
+  if (number < 1 || number > 10) return ErrorBoxCp932("koSystem::InitWait", kWaitRange, 0);
   waitSlots[number] = kWaitReset;
   return 1;
 }

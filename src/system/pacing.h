@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/draw.h"    // koDraw::vblankWaitEnabled
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
 // Pacing's variables with the values the process starts with: 60 frames per second, timer
@@ -21,12 +24,6 @@ struct PacingState {
   bool operator==(const PacingState&) const = default;
 };
 extern PacingState pacingState;
-inline constexpr auto& targetFrameRate = pacingState.targetFrameRate;
-inline constexpr auto& framePeriodMs = pacingState.framePeriodMs;
-inline constexpr auto& frameSlotStart = pacingState.frameSlotStart;
-inline constexpr auto& timerWaitEnabled = pacingState.timerWaitEnabled;
-inline constexpr auto& waitSlots = pacingState.waitSlots;
-constexpr uint32_t kWaitReset = 999999999u;
 
 int32_t SetFrameRate(uint32_t fps);
 int32_t WaitFrame();
@@ -40,7 +37,6 @@ void Delay(uint32_t ms);
 
 namespace koDraw {
 
-inline constexpr auto& vblankWaitEnabled = koSystem::pacingState.vblankWaitEnabled;
 void SetVBlankWait(int32_t flag);
 
 }  // namespace koDraw

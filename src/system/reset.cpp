@@ -9,6 +9,7 @@
 #include "system/pacing.h"
 #include "system/record.h"
 #include "system/shell.h"
+#include "system/textenc.h"
 #include "system/utils.h"
 #include "system/winproc.h"
 
@@ -22,6 +23,7 @@ void ResetSystemModule() {
   ResetOptions();
   ResetEntry();
   ResetRecording();
+  ResetTextEncoding();
   plat::Renew(utilsState);
 }
 

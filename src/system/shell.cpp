@@ -16,10 +16,37 @@
 #include "platform/window.h"
 #include "system/pacing.h"
 #include "system/winproc.h"
+#include "system/textenc.h"
 
 namespace koSystem {
 
 ShellState shellState;
+// The names the public headers give its members.
+decltype(shellState.appActive)& appActive = shellState.appActive;
+decltype(shellState.appInstance)& appInstance = shellState.appInstance;
+decltype(shellState.blinkOn)& blinkOn = shellState.blinkOn;
+decltype(shellState.blinkToggleTick)& blinkToggleTick = shellState.blinkToggleTick;
+decltype(shellState.commandLine)& commandLine = shellState.commandLine;
+decltype(shellState.currentScene)& currentScene = shellState.currentScene;
+decltype(shellState.cursorClipEnabled)& cursorClipEnabled = shellState.cursorClipEnabled;
+decltype(shellState.cursorShown)& cursorShown = shellState.cursorShown;
+decltype(shellState.frameTime)& frameTime = shellState.frameTime;
+decltype(shellState.fullScreen)& fullScreen = shellState.fullScreen;
+decltype(shellState.imeEnabled)& imeEnabled = shellState.imeEnabled;
+decltype(shellState.instanceMutex)& instanceMutex = shellState.instanceMutex;
+decltype(shellState.lastFrameTick)& lastFrameTick = shellState.lastFrameTick;
+decltype(shellState.mainWindow)& mainWindow = shellState.mainWindow;
+decltype(shellState.messageBoxOpen)& messageBoxOpen = shellState.messageBoxOpen;
+decltype(shellState.mouseDeltaX)& mouseDeltaX = shellState.mouseDeltaX;
+decltype(shellState.mouseDeltaY)& mouseDeltaY = shellState.mouseDeltaY;
+decltype(shellState.pendingScene)& pendingScene = shellState.pendingScene;
+decltype(shellState.prevMouseX)& prevMouseX = shellState.prevMouseX;
+decltype(shellState.prevMouseY)& prevMouseY = shellState.prevMouseY;
+decltype(shellState.previousScene)& previousScene = shellState.previousScene;
+decltype(shellState.sceneChanged)& sceneChanged = shellState.sceneChanged;
+decltype(shellState.windowHeight)& windowHeight = shellState.windowHeight;
+decltype(shellState.windowOptions)& windowOptions = shellState.windowOptions;
+decltype(shellState.windowWidth)& windowWidth = shellState.windowWidth;
 static constexpr auto& sceneFrame = shellState.sceneFrame;
 static constexpr auto& runHook = shellState.runHook;
 
@@ -63,7 +90,7 @@ void EnableIme(int32_t flag) {
   imeEnabled = flag;
 }
 
-const char* GetCommandLine() { return commandLine; }
+const char* GetCommandLine() { return TextOut(commandLine); }
 
 void SetCommandLine(const char* text) {
   // Cut at 255 bytes, never past the buffer nor between a lead byte and its trail byte.

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
+
 namespace koSystem {
 
 // The shell's variables with their start values, in one place: the test reset makes a fresh
@@ -33,31 +35,6 @@ struct ShellState {
   bool operator==(const ShellState&) const = default;
 };
 extern ShellState shellState;
-inline constexpr auto& mainWindow = shellState.mainWindow;
-inline constexpr auto& appInstance = shellState.appInstance;
-inline constexpr auto& commandLine = shellState.commandLine;
-inline constexpr auto& instanceMutex = shellState.instanceMutex;
-inline constexpr auto& windowOptions = shellState.windowOptions;
-inline constexpr auto& fullScreen = shellState.fullScreen;
-inline constexpr auto& windowWidth = shellState.windowWidth;
-inline constexpr auto& windowHeight = shellState.windowHeight;
-inline constexpr auto& cursorClipEnabled = shellState.cursorClipEnabled;
-inline constexpr auto& appActive = shellState.appActive;
-inline constexpr auto& cursorShown = shellState.cursorShown;
-inline constexpr auto& messageBoxOpen = shellState.messageBoxOpen;
-inline constexpr auto& imeEnabled = shellState.imeEnabled;
-inline constexpr auto& frameTime = shellState.frameTime;
-inline constexpr auto& lastFrameTick = shellState.lastFrameTick;
-inline constexpr auto& currentScene = shellState.currentScene;
-inline constexpr auto& previousScene = shellState.previousScene;
-inline constexpr auto& pendingScene = shellState.pendingScene;
-inline constexpr auto& sceneChanged = shellState.sceneChanged;
-inline constexpr auto& blinkOn = shellState.blinkOn;
-inline constexpr auto& blinkToggleTick = shellState.blinkToggleTick;
-inline constexpr auto& prevMouseX = shellState.prevMouseX;
-inline constexpr auto& prevMouseY = shellState.prevMouseY;
-inline constexpr auto& mouseDeltaX = shellState.mouseDeltaX;
-inline constexpr auto& mouseDeltaY = shellState.mouseDeltaY;
 
 // Start values of the shell, mouse and key variables; the first thing the entry does.
 void InitState();

@@ -9,12 +9,18 @@
 #include <new>
 #include <string>
 
+#include "ko/cp932.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "system/textenc.h"
 
 namespace koSystem {
 
 UtilsState utilsState;
+// The names the public headers give its members.
+decltype(utilsState.exeFolder)& exeFolder = utilsState.exeFolder;
+decltype(utilsState.saveFolder)& saveFolder = utilsState.saveFolder;
+decltype(utilsState.saveFolderLeaf)& saveFolderLeaf = utilsState.saveFolderLeaf;
 
 static void copyText(char* dst, size_t size, const char* src) {
   size_t n = std::strlen(src);
@@ -36,7 +42,7 @@ static long lastSeparator(const char* text, size_t end) {
   return found;
 }
 
-const char* GetExeFolder(int32_t useSaveFolder) {
+const char* GetExeFolderCp932(int32_t useSaveFolder) {
   // The executable does not move: its folder is found once (again after a test's reset), so
   // later calls (every load asks) need no memory.
   auto& plainFolder = utilsState.plainFolder;
@@ -76,7 +82,10 @@ const char* GetExeFolder(int32_t useSaveFolder) {
   return exeFolder;
 }
 
+const char* GetExeFolder(int32_t useSaveFolder) { return TextOut(GetExeFolderCp932(useSaveFolder)); }
+
 void LoadSaveFolder(const char* fileName) {
+  fileName = NameIn(fileName);
   std::string windows = plat::WindowsFolderCp932();
   // A drive root such as C:\ already ends in the separator.
   if (!(windows.size() == 3 && windows[2] == '\\')) windows += "\\";
@@ -97,19 +106,24 @@ void LoadSaveFolder(const char* fileName) {
 }
 
 static std::string numberPath(const char* fileName) {
-  return std::string(GetExeFolder(1)) + (fileName ? fileName : "");
+  return std::string(GetExeFolderCp932(1)) + (fileName ? fileName : "");
 }
 
-int32_t WriteNumberChecked(const char* fileName, int32_t value) {
+int32_t WriteNumberCp932(const char* fileName, int32_t value) {
   FILE* f = plat::OpenFile(numberPath(fileName).c_str(), "w");
   if (!f) return 0;
   std::fprintf(f, "%d", value);
   return std::fclose(f) == 0 ? 1 : 0;
 }
 
-void WriteNumber(const char* fileName, int32_t value) { WriteNumberChecked(fileName, value); }
+int32_t WriteNumberChecked(const char* fileName, int32_t value) {
+  return WriteNumberCp932(NameIn(fileName), value);
+}
+
+void WriteNumber(const char* fileName, int32_t value) { WriteNumberCp932(NameIn(fileName), value); }
 
 int32_t ReadNumber(const char* fileName) {
+  fileName = NameIn(fileName);
   FILE* f = plat::OpenFile(numberPath(fileName).c_str(), "r");
   if (!f) return 0;
   int value = 0;
@@ -118,10 +132,14 @@ int32_t ReadNumber(const char* fileName) {
   return value;
 }
 
-const char* DayName(int32_t weekday) {
-  static const char* const kDays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+static const char* dayNameCp932(int32_t weekday) {
+  static const char* const kDays[7] = {KO_CP932("日"), KO_CP932("月"), KO_CP932("火"),
+                                       KO_CP932("水"), KO_CP932("木"), KO_CP932("金"),
+                                       KO_CP932("土")};
   return kDays[((weekday % 7) + 7) % 7];
 }
+
+const char* DayName(int32_t weekday) { return TextOut(dayNameCp932(weekday)); }
 
 void GetDate(int32_t* year, int32_t* month, int32_t* day, char* dayName) {
   std::time_t t = std::time(nullptr);
@@ -130,7 +148,8 @@ void GetDate(int32_t* year, int32_t* month, int32_t* day, char* dayName) {
   if (year) *year = local.tm_year + 1900;
   if (month) *month = local.tm_mon + 1;
   if (day) *day = local.tm_mday;
-  if (dayName) copyText(dayName, 3, DayName(local.tm_wday));
+  // Two CP932 bytes, or three of UTF-8 in UTF-8 mode, and the zero.
+  if (dayName) copyText(dayName, textEncoding == TextUtf8 ? 4 : 3, DayName(local.tm_wday));
 }
 
 void GetTime(int32_t* hour, int32_t* minute, int32_t* second) {

@@ -15,6 +15,25 @@
 namespace koSystem {
 
 WindowProcState windowProcState;
+// The names the public headers give its members.
+decltype(windowProcState.clientOriginX)& clientOriginX = windowProcState.clientOriginX;
+decltype(windowProcState.clientOriginY)& clientOriginY = windowProcState.clientOriginY;
+decltype(windowProcState.closeState)& closeState = windowProcState.closeState;
+decltype(windowProcState.cursorClipped)& cursorClipped = windowProcState.cursorClipped;
+decltype(windowProcState.heldMouseButton)& heldMouseButton = windowProcState.heldMouseButton;
+decltype(windowProcState.lastMouseButton)& lastMouseButton = windowProcState.lastMouseButton;
+decltype(windowProcState.leftButtonDown)& leftButtonDown = windowProcState.leftButtonDown;
+decltype(windowProcState.leftClicked)& leftClicked = windowProcState.leftClicked;
+decltype(windowProcState.leftDoubleClicked)& leftDoubleClicked = windowProcState.leftDoubleClicked;
+decltype(windowProcState.leftPressLatch)& leftPressLatch = windowProcState.leftPressLatch;
+decltype(windowProcState.lockedLeftButtonDown)& lockedLeftButtonDown = windowProcState.lockedLeftButtonDown;
+decltype(windowProcState.mouseX)& mouseX = windowProcState.mouseX;
+decltype(windowProcState.mouseY)& mouseY = windowProcState.mouseY;
+decltype(windowProcState.presentRect)& presentRect = windowProcState.presentRect;
+decltype(windowProcState.rightButtonDown)& rightButtonDown = windowProcState.rightButtonDown;
+decltype(windowProcState.rightClicked)& rightClicked = windowProcState.rightClicked;
+decltype(windowProcState.rightDoubleClicked)& rightDoubleClicked = windowProcState.rightDoubleClicked;
+decltype(windowProcState.rightPressLatch)& rightPressLatch = windowProcState.rightPressLatch;
 
 void SetActive(int32_t flag) { appActive = flag; }
 

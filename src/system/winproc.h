@@ -4,12 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace koSystem {
+#include "ko/system.h"  // the public declarations; this header adds the internal ones
 
-struct WinRect {
-  int32_t left, top, right, bottom;
-  bool operator==(const WinRect&) const = default;
-};
+namespace koSystem {
 
 // The window procedure's variables with their start values (the test reset makes a fresh
 // one); the names below stand for its members.
@@ -29,24 +26,6 @@ struct WindowProcState {
   bool operator==(const WindowProcState&) const = default;
 };
 extern WindowProcState windowProcState;
-inline constexpr auto& mouseX = windowProcState.mouseX;
-inline constexpr auto& mouseY = windowProcState.mouseY;
-inline constexpr auto& leftButtonDown = windowProcState.leftButtonDown;
-inline constexpr auto& rightButtonDown = windowProcState.rightButtonDown;
-inline constexpr auto& leftPressLatch = windowProcState.leftPressLatch;
-inline constexpr auto& rightPressLatch = windowProcState.rightPressLatch;
-inline constexpr auto& leftClicked = windowProcState.leftClicked;
-inline constexpr auto& rightClicked = windowProcState.rightClicked;
-inline constexpr auto& leftDoubleClicked = windowProcState.leftDoubleClicked;
-inline constexpr auto& rightDoubleClicked = windowProcState.rightDoubleClicked;
-inline constexpr auto& heldMouseButton = windowProcState.heldMouseButton;
-inline constexpr auto& lastMouseButton = windowProcState.lastMouseButton;
-inline constexpr auto& lockedLeftButtonDown = windowProcState.lockedLeftButtonDown;
-inline constexpr auto& clientOriginX = windowProcState.clientOriginX;
-inline constexpr auto& clientOriginY = windowProcState.clientOriginY;
-inline constexpr auto& presentRect = windowProcState.presentRect;
-inline constexpr auto& cursorClipped = windowProcState.cursorClipped;
-inline constexpr auto& closeState = windowProcState.closeState;
 
 intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 void SetActive(int32_t flag);

@@ -21,6 +21,7 @@
 #include "draw/screen.h"
 #include "game/game.h"
 #include "game/game_screen.h"
+#include "ko/cp932.h"
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
@@ -218,7 +219,7 @@ TEST_F(OutOfMemory, LoadWithoutMemoryShowsItsBox) {
     int32_t starved = koDraw::LoadObject("BMP\\princess.bmp", 2);
     failAbove = 0;
     const auto& n = plat::Notices();
-    bool boxed = n.size() == 1 && n[0].text == "koDraw::LoadObject : BMPファイルを読み込めません";
+    bool boxed = n.size() == 1 && n[0].text == KO_CP932("koDraw::LoadObject : BMPファイルを読み込めません");
     int32_t fed = koDraw::LoadObject("BMP\\princess.bmp", 2);
     // Building a pack without memory for its names says so and fails.
     plat::ClearNotices();

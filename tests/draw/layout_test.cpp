@@ -8,6 +8,7 @@
 
 #include "draw/layout.h"
 #include "draw/layout_smooth.h"
+#include "ko/cp932.h"
 #include "platform/dc.h"
 #include "platform/font.h"
 #include "system/shell.h"
@@ -73,17 +74,17 @@ TEST(LayoutPlain, LineFeedStartsANewLineWithoutAnEntry) {
 TEST(LayoutPlain, HangingFullStopStaysPastTheEdge) {
   TextScreen screen;
   OpenGothic();
-  int w = Width("あ");
+  int w = Width(KO_CP932("あ"));
   // Room for two characters; the third passes the right edge.
-  koDraw::LayoutText(0, 0, 2 * w, 300, "ああ。い", 0);
+  koDraw::LayoutText(0, 0, 2 * w, 300, KO_CP932("ああ。い"), 0);
   EXPECT_EQ(textRectCount, 4);  // あ, あ, い: the hanging stop has no entry
-  ExpectRect(textRects[3], 0, 12, Width("い"), 24);
+  ExpectRect(textRects[3], 0, 12, Width(KO_CP932("い")), 24);
   EXPECT_EQ(textRects[0].right, 3 * w) << "the copied box includes it";
   EXPECT_GT(TextScreen::CountNot(koDraw::backBuffer, {2 * w, 0, 3 * w, 12}, 0), 0);
   // A character that may not hang moves to the next line.
-  koDraw::LayoutText(0, 0, 2 * w, 300, "ああい", 0);
+  koDraw::LayoutText(0, 0, 2 * w, 300, KO_CP932("ああい"), 0);
   EXPECT_EQ(textRectCount, 4);
-  ExpectRect(textRects[3], 0, 12, Width("い"), 24);
+  ExpectRect(textRects[3], 0, 12, Width(KO_CP932("い")), 24);
   koDraw::EndText();
 }
 
@@ -96,7 +97,7 @@ TEST(LayoutPlain, StopsBeforeALineThatWouldReachTheBottom) {
   EXPECT_EQ(textRects[4].top, 12);
   EXPECT_EQ(textRects[0].bottom, 24);
   // A character wider than the box can never be placed: the layout ends at once.
-  koDraw::LayoutText(0, 0, 3, 1 << 30, "ああ", 0);
+  koDraw::LayoutText(0, 0, 3, 1 << 30, KO_CP932("ああ"), 0);
   EXPECT_EQ(textRectCount, 1);
   koDraw::EndText();
 }
@@ -280,10 +281,10 @@ TEST(LayoutSmooth, WrapsAtTheRightEdge) {
   koDraw::SetBufferFont(1, 12);
   koDraw::SetTextColors(0xFFFFFF, 0, 1);
   plat::Size sz{};
-  plat::GetTextExtentPoint32(koDraw::textDC, "あ", 2, &sz);
+  plat::GetTextExtentPoint32(koDraw::textDC, KO_CP932("あ"), 2, &sz);
   int half = (sz.cx + (sz.cx & 1)) / 2;
   // Room for two whole characters and a little; the third starts the second line.
-  koDraw::LayoutSmoothText(0, 0, 2 * half + 3, 300, "あいう", 0);
+  koDraw::LayoutSmoothText(0, 0, 2 * half + 3, 300, KO_CP932("あいう"), 0);
   EXPECT_EQ(textRectCount, 4);
   ExpectRect(textRects[2], half, 0, 2 * half, 12);
   EXPECT_EQ(textRects[3].left, 0);
@@ -300,9 +301,9 @@ TEST(LayoutSmooth, CharacterNoPieceCanHoldEndsTheLayout) {
     const char* text;
     int32_t count, boxBottom;
   } cases[] = {
-      {431, 10, 10, 790, 590, "a漢", 2, -1},
-      {100, 10, 10, 60, 300, "漢", 1, 300},
-      {100, 10, 10, 60, 300, "漢a", 1, 300},
+      {431, 10, 10, 790, 590, KO_CP932("a漢"), 2, -1},
+      {100, 10, 10, 60, 300, KO_CP932("漢"), 1, 300},
+      {100, 10, 10, 60, 300, KO_CP932("漢a"), 1, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

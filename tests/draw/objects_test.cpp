@@ -13,6 +13,7 @@
 #include "bmp_writer.h"
 #include "draw_fixture.h"
 #include "draw/pack.h"
+#include "ko/cp932.h"
 #include "platform/files.h"
 #include "platform/notices.h"
 
@@ -73,10 +74,10 @@ TEST_F(Objects, SlotsAreHandedOutLowestFirst) {
 TEST_F(Objects, TableFullAt509th) {
   for (int i = 0; i < 508; i++) ASSERT_EQ(LoadObject(Lib("small.bmp").c_str(), 2), 4 + i);
   EXPECT_EQ(LoadObject(Lib("small.bmp").c_str(), 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::LoadObject", "オブジェクト数が多過ぎます"));
+  EXPECT_EQ(LastError(), Box("koDraw::LoadObject", KO_CP932("オブジェクト数が多過ぎます")));
   EXPECT_EQ(CreateObject(2, 2, 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::CreateObject", "オブジェクト数が多過ぎます"));
-  EXPECT_EQ(plat::Notices().back().caption, std::string("エラー発生"));
+  EXPECT_EQ(LastError(), Box("koDraw::CreateObject", KO_CP932("オブジェクト数が多過ぎます")));
+  EXPECT_EQ(plat::Notices().back().caption, std::string(KO_CP932("エラー発生")));
 }
 
 TEST_F(Objects, NameLengthIsCheckedBeforeASlotIsTaken) {
@@ -89,17 +90,17 @@ TEST_F(Objects, NameLengthIsCheckedBeforeASlotIsTaken) {
   EXPECT_EQ(LoadObject(long30.c_str(), 2), 4);
   const std::string long31 = Lib(("a" + a30).c_str());
   EXPECT_EQ(LoadObject(long31.c_str(), 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::LoadObject", "ファイル名またはリソース名が長すぎます"));
+  EXPECT_EQ(LastError(), Box("koDraw::LoadObject", KO_CP932("ファイル名またはリソース名が長すぎます")));
   EXPECT_EQ(imageObjects[5].name[0], 0);
   EXPECT_EQ(LoadObject(name30.c_str(), 2), 5);
   EXPECT_EQ(SwapObject(long31.c_str(), 5, 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::SwapObject", "ファイル名またはリソース名が長すぎます"));
+  EXPECT_EQ(LastError(), Box("koDraw::SwapObject", KO_CP932("ファイル名またはリソース名が長すぎます")));
   EXPECT_STREQ(imageObjects[5].name, name30.c_str());
 }
 
 TEST_F(Objects, UnreadablePictureKeepsTheSlotReserved) {
   EXPECT_EQ(LoadObject(Lib("missing.bmp").c_str(), 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::LoadObject", "BMPファイルを読み込めません"));
+  EXPECT_EQ(LastError(), Box("koDraw::LoadObject", KO_CP932("BMPファイルを読み込めません")));
   EXPECT_STREQ(imageObjects[4].name, Lib("missing.bmp").c_str());
   EXPECT_EQ(imageObjects[4].surface, nullptr);
   ReleaseObject(4);  // no surface: nothing changes
@@ -107,7 +108,7 @@ TEST_F(Objects, UnreadablePictureKeepsTheSlotReserved) {
   EXPECT_EQ(LoadObject(Lib("small.bmp").c_str(), 2), 5);
   // A blank object whose surface cannot be made stays reserved as "*".
   EXPECT_EQ(CreateObject(0, 4, 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::CreateObject", "スプライトを作成できません"));
+  EXPECT_EQ(LastError(), Box("koDraw::CreateObject", KO_CP932("スプライトを作成できません")));
   EXPECT_STREQ(imageObjects[6].name, "*");
   EXPECT_EQ(CreateObject(-1, -1, 2), 0);
   EXPECT_EQ(imageObjects[7].surface, nullptr);
@@ -122,13 +123,13 @@ TEST_F(Objects, PicturesAndPacksThatAreNotFilesGetTheirBoxes) {
     SCOPED_TRACE(name);
     plat::ClearNotices();
     EXPECT_EQ(LoadObject(Lib(name).c_str(), 2), 0);
-    EXPECT_EQ(LastError(), Box("koDraw::LoadObject", "BMPファイルを読み込めません"));
+    EXPECT_EQ(LastError(), Box("koDraw::LoadObject", KO_CP932("BMPファイルを読み込めません")));
   }
   ASSERT_EQ(mkfifo(Native("pipe.pak").c_str(), 0600), 0);
   SelectPack(Lib("pipe.pak").c_str());
   plat::ClearNotices();
   EXPECT_EQ(LoadPack("SMALL.BMP", 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::LoadPack", "パックファイル名が指定されていません"));
+  EXPECT_EQ(LastError(), Box("koDraw::LoadPack", KO_CP932("パックファイル名が指定されていません")));
   SelectPack("");
   std::filesystem::remove(Native("pipe.bmp"));
   std::filesystem::remove(Native("pipe.pak"));
@@ -208,7 +209,7 @@ TEST_F(Objects, SwapFillsAnyNumber) {
   EXPECT_EQ(SwapObject(Lib("corner.bmp").c_str(), kScreenObject, 2), 1);
   EXPECT_EQ(imageObjects[kScreenObject].width, 4);
   EXPECT_EQ(SwapObject(Lib("nothing.bmp").c_str(), 20, 2), 0);
-  EXPECT_EQ(LastError(), Box("koDraw::SwapObject", "BMPファイルを読み込めません"));
+  EXPECT_EQ(LastError(), Box("koDraw::SwapObject", KO_CP932("BMPファイルを読み込めません")));
   EXPECT_EQ(imageObjects[20].surface, nullptr);
   EXPECT_STREQ(imageObjects[20].name, Lib("nothing.bmp").c_str());
   // The first load still takes 4: slot 20 is not below it.
@@ -234,7 +235,7 @@ TEST_F(MalformedPictures, GiveTheErrorBox) {
     std::string lib = dir + "\\" + std::to_string(count) + ".bmp";
     plat::ClearNotices();
     EXPECT_EQ(LoadObject(lib.c_str(), 2), 0) << name;
-    EXPECT_EQ(LastError(), Box("koDraw::LoadObject", "BMPファイルを読み込めません")) << name;
+    EXPECT_EQ(LastError(), Box("koDraw::LoadObject", KO_CP932("BMPファイルを読み込めません"))) << name;
     count++;
   }
   EXPECT_GT(count, 20);

@@ -15,6 +15,7 @@
 #include "draw_fixture.h"
 #include "draw/pack.h"
 #include "draw/pack_format.h"
+#include "ko/cp932.h"
 #include "platform/notices.h"
 
 using namespace drawtest;
@@ -114,12 +115,12 @@ TEST_F(Packs, AppendingAddsEveryEntryAgainAndTheFirstIsFound) {
 TEST_F(Packs, ErrorsNameTheirCause) {
   Open(32, 32);
   EXPECT_EQ(LoadPack("PRINCESS.BMP", 2), 0);
-  EXPECT_EQ(LastError(), "koDraw::LoadPack : パックファイル名が指定されていません");
+  EXPECT_EQ(LastError(), KO_CP932("koDraw::LoadPack : パックファイル名が指定されていません"));
   Build();
   EXPECT_EQ(LoadPack("NOBODY.BMP", 2), 0);
-  EXPECT_EQ(LastError(), "koDraw::LoadPack : BMPファイルを読み込めません");
+  EXPECT_EQ(LastError(), KO_CP932("koDraw::LoadPack : BMPファイルを読み込めません"));
   EXPECT_EQ(SwapPack("NOBODY.BMP", 4, 2), 0);
-  EXPECT_EQ(LastError(), "koDraw::SwapPack : BMPファイルを読み込めません");
+  EXPECT_EQ(LastError(), KO_CP932("koDraw::SwapPack : BMPファイルを読み込めません"));
 }
 
 TEST_F(Packs, ConvertSkipsAnUnreadableBmpAndSaysAPackItCannotWrite) {
@@ -143,7 +144,7 @@ TEST_F(Packs, ConvertSkipsAnUnreadableBmpAndSaysAPackItCannotWrite) {
     plat::ClearNotices();
     EXPECT_EQ(Convert(pack.c_str(), (kDir + "\\bmp").c_str(), 0), 0);
     ASSERT_EQ(plat::Notices().size(), 2u);  // the broken file's box, then the pack's
-    EXPECT_EQ(LastError(), "koDraw::Convert : パックファイル " + pack + " に書き込めません");
+    EXPECT_EQ(LastError(), KO_CP932("koDraw::Convert : パックファイル ") + pack + KO_CP932(" に書き込めません"));
   }
 }
 
@@ -221,7 +222,7 @@ TEST_F(Packs, DamagedPacksAreRefused) {
     SelectPack((kDir + "\\bad.pak").c_str());
     plat::ClearNotices();
     EXPECT_EQ(LoadPack("B.BMP", 2), 0) << c.what;
-    EXPECT_EQ(LastError(), "koDraw::LoadPack : BMPファイルを読み込めません") << c.what;
+    EXPECT_EQ(LastError(), KO_CP932("koDraw::LoadPack : BMPファイルを読み込めません")) << c.what;
   }
   // The entry before the damage is still found.
   EXPECT_GE(LoadPack("a.bmp", 2), 4);

@@ -10,6 +10,7 @@
 #include "bmp_writer.h"
 #include "draw/present.h"
 #include "draw_fixture.h"
+#include "ko/cp932.h"
 #include "platform/notices.h"
 #include "platform/present.h"
 #include "platform/window.h"
@@ -73,7 +74,7 @@ TEST_F(ScreenSetUp, WindowSizeAndWhatItBuilds) {
   EXPECT_EQ(scrollPanelImage, 0);
   EXPECT_EQ(scrollTileImage, 0);
   EXPECT_NE(koSystem::captureWriter, nullptr);
-  const char* names[4] = {"内部用１", "内部用２", "内部用３", "内部用４"};
+  const char* names[4] = {KO_CP932("内部用１"), KO_CP932("内部用２"), KO_CP932("内部用３"), KO_CP932("内部用４")};
   for (int i = 0; i < 4; i++) {
     EXPECT_STREQ(imageObjects[i].name, names[i]);
     EXPECT_EQ(imageObjects[i].width, 800);
@@ -157,13 +158,13 @@ TEST_F(ScreenSetUp, FailuresReportAndStop) {
     int fullScreen, width, height;
     const char* text;
   } sizes[] = {
-      {0, 0, 0, "koDraw::Screen : 裏画面が生成できません"},
-      {0, -5, -5, "koDraw::Screen : 裏画面が生成できません"},
-      {0, 40000, 600, "koDraw::Screen : 裏画面が生成できません"},
-      {0, 800, -1, "koDraw::Screen : 裏画面が生成できません"},
-      {1, 0, 0, "koDraw::Screen : 解像度が変更できません"},
-      {1, -5, -5, "koDraw::Screen : 解像度が変更できません"},
-      {1, 40000, 600, "koDraw::Screen : 解像度が変更できません"},
+      {0, 0, 0, KO_CP932("koDraw::Screen : 裏画面が生成できません")},
+      {0, -5, -5, KO_CP932("koDraw::Screen : 裏画面が生成できません")},
+      {0, 40000, 600, KO_CP932("koDraw::Screen : 裏画面が生成できません")},
+      {0, 800, -1, KO_CP932("koDraw::Screen : 裏画面が生成できません")},
+      {1, 0, 0, KO_CP932("koDraw::Screen : 解像度が変更できません")},
+      {1, -5, -5, KO_CP932("koDraw::Screen : 解像度が変更できません")},
+      {1, 40000, 600, KO_CP932("koDraw::Screen : 解像度が変更できません")},
   };
   for (const SizeCase& c : sizes) {
     SCOPED_TRACE(testing::Message() << c.fullScreen << " " << c.width << "x" << c.height);
@@ -173,7 +174,7 @@ TEST_F(ScreenSetUp, FailuresReportAndStop) {
     EXPECT_EQ(Screen(c.width, c.height, 1), 0);
     ASSERT_EQ(plat::Notices().size(), 1u);
     EXPECT_EQ(LastText(), c.text);
-    EXPECT_EQ(plat::Notices().back().caption, "エラー発生");
+    EXPECT_EQ(plat::Notices().back().caption, KO_CP932("エラー発生"));
     EXPECT_EQ(koSystem::errorRaised, 1);
     EXPECT_EQ(backBuffer, nullptr);
     EXPECT_EQ(koSystem::captureWriter, nullptr);  // later steps did not run
@@ -192,7 +193,7 @@ TEST_F(ScreenSetUp, FailuresReportAndStop) {
   SetDepth(24, 32, 0);
   plat::ClearNotices();
   EXPECT_EQ(Screen(16, 8, 1), 0);
-  EXPECT_EQ(LastText(), "koDraw::Screen : 解像度が変更できません");
+  EXPECT_EQ(LastText(), KO_CP932("koDraw::Screen : 解像度が変更できません"));
   EXPECT_EQ(requestedDepth, 32);
   EXPECT_EQ(backBuffer, nullptr);
 }
@@ -200,8 +201,8 @@ TEST_F(ScreenSetUp, FailuresReportAndStop) {
 TEST_F(ScreenSetUp, DepthCheck) {
   // The message box ends every text with a line break of its own.
   const std::string expected =
-      "　ウィンドウ状態で実行しようとしていますが、画面が65536色以下に設定されています。\n"
-      "正しく動作させるには、1670万色以上に設定するか、フルスクリーンで実行させて下さい。\r\n";
+      KO_CP932("　ウィンドウ状態で実行しようとしていますが、画面が65536色以下に設定されています。\n"
+      "正しく動作させるには、1670万色以上に設定するか、フルスクリーンで実行させて下さい。\r\n");
   // Nothing to say: the desktop's 16 bits suffice, an unknown depth, or full screen.
   for (int depth : {16, 15, 8}) {
     requestedDepth = depth;
@@ -218,7 +219,7 @@ TEST_F(ScreenSetUp, DepthCheck) {
   EXPECT_EQ(CheckDepth("*"), 1);
   ASSERT_EQ(plat::Notices().size(), 2u);
   EXPECT_EQ(plat::Notices()[0].text, expected);
-  EXPECT_EQ(plat::Notices()[1].text, "フルスクリーンに切り換えますか？\r\n");
+  EXPECT_EQ(plat::Notices()[1].text, KO_CP932("フルスクリーンに切り換えますか？\r\n"));
   EXPECT_EQ(koSystem::fullScreen, 1);
   EXPECT_EQ(koSystem::shutdownDone, 0);
 
@@ -228,7 +229,7 @@ TEST_F(ScreenSetUp, DepthCheck) {
   const std::string name = "depth" + std::to_string(getpid()) + ".txt";
   plat::QueueAnswer(1);
   EXPECT_EQ(CheckDepth(name.c_str()), 1);
-  EXPECT_EQ(plat::Notices().back().text, "フルスクリーンに設定し直しますか？\r\n");
+  EXPECT_EQ(plat::Notices().back().text, KO_CP932("フルスクリーンに設定し直しますか？\r\n"));
   std::string written;
   std::ifstream(ExeDir() + "/" + name) >> written;
   EXPECT_EQ(written, "1");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/capture.h"
+#include "ko/cp932.h"
 #include "text_support.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<uint16_t> Drawn(const char* text) {
 
 TEST(TextCapture, GameTextsShowRealGlyphs) {
   TextScreen screen(320, 60);
-  const char* lines[] = {"あたった！！", "1～4の数字を押すと倒れる処理"};
+  const char* lines[] = {KO_CP932("あたった！！"), KO_CP932("1～4の数字を押すと倒れる処理")};
   const auto box = Drawn("\x01");    // the face's missing-glyph box
   const auto dot = Drawn("\x82");    // what a broken sequence shows
   for (const char* line : lines) {

@@ -9,6 +9,7 @@
 
 #include "draw/fps.h"
 #include "draw/layout.h"
+#include "ko/cp932.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "text_support.h"
@@ -39,7 +40,7 @@ TEST(TextFontList, InstalledFacesInEnumerationOrder) {
   ASSERT_LT(koDraw::fontCount, koDraw::kFontListSize);
   bool gothic = false;
   for (int i = 0; i < koDraw::fontCount; ++i) {
-    if (strcmp(fontList[i].faceName, "IPAゴシック") == 0) {
+    if (strcmp(fontList[i].faceName, KO_CP932("IPAゴシック")) == 0) {
       gothic = true;
       EXPECT_EQ(fontList[i].kind, 1);
       EXPECT_EQ(fontList[i].charSet, 128);
@@ -79,10 +80,10 @@ TEST(TextFontRecord, FieldsEachCallWrites) {
     int escapement, lfWeight;
     uint8_t lfItalic, lfUnderline;
   } cases[] = {
-      {0, 16, 0, 0, 0, 0, "標準明朝", 0, 400, 0, 0},
-      {2, 16, 0, 1, 0, 0, "標準明朝", 0, 700, 0, 0},  // face 2 keeps the previous face
-      {1, 12, 90, 2, 1, 1, "標準ゴシック", 900, 0, 1, 1},
-      {1, -9, -45, -1, 0x101, 0x200, "標準ゴシック", -450, 0, 1, 0},
+      {0, 16, 0, 0, 0, 0, KO_CP932("標準明朝"), 0, 400, 0, 0},
+      {2, 16, 0, 1, 0, 0, KO_CP932("標準明朝"), 0, 700, 0, 0},  // face 2 keeps the previous face
+      {1, 12, 90, 2, 1, 1, KO_CP932("標準ゴシック"), 900, 0, 1, 1},
+      {1, -9, -45, -1, 0x101, 0x200, KO_CP932("標準ゴシック"), -450, 0, 1, 0},
   };
   for (auto& c : cases) {
     koDraw::SetFont(c.face, c.height, c.angle, c.weight, c.italic, c.underline);
@@ -128,7 +129,7 @@ TEST(TextFontRecord, CharsetFromTheList) {
   // A face that is not installed still draws, in a substitute.
   koDraw::SetFontName("Not Listed", 12, 0, 0, 0, 0);
   koDraw::SetTextColors(0xFFFFFF, 0, 1);
-  koDraw::PutText(0, 0, "あA");
+  koDraw::PutText(0, 0, KO_CP932("あA"));
   koDraw::EndText();
   EXPECT_GT(TextScreen::CountNot(koDraw::backBuffer, {0, 0, 40, 12}, 0), 20);
   // A name longer than the record's face field is cut, not overrun.
@@ -143,13 +144,13 @@ TEST(TextContext, BufferFontOpensOnTheFontBuffer) {
   EXPECT_EQ(fontRecord->height, 28);
   EXPECT_EQ(koDraw::fontHeight, 28);
   EXPECT_EQ(fontRecord->weight, 400);
-  EXPECT_STREQ(fontRecord->faceName, "標準ゴシック");
+  EXPECT_STREQ(fontRecord->faceName, KO_CP932("標準ゴシック"));
   ASSERT_EQ(koDraw::textContextOn, koDraw::kTextOnFontBuffer);
   EXPECT_EQ(koDraw::textDC->surface, koDraw::imageObjects[koDraw::kFontBufferObject].surface);
   koDraw::EndText();  // closes only a context on the back buffer
   EXPECT_EQ(koDraw::textContextOn, koDraw::kTextOnFontBuffer);
   koDraw::SetTextColors(0xFFFFFF, 0, 1);
-  koDraw::PutText(0, 0, "あ");
+  koDraw::PutText(0, 0, KO_CP932("あ"));
   koDraw::EndBufferText();
   EXPECT_EQ(koDraw::textContextOn, koDraw::kTextClosed);
   EXPECT_GT(TextScreen::CountNot(koDraw::imageObjects[3].surface, {0, 0, 30, 30}, 0), 20);
@@ -169,7 +170,7 @@ TEST(TextPrint, PrintfDrawsWhiteOnDarkBlueAtThePoint) {
   lf.height = 12;
   lf.weight = 400;
   lf.charSet = 128;
-  strcpy(lf.faceName, "標準ゴシック");
+  strcpy(lf.faceName, KO_CP932("標準ゴシック"));
   plat::SelectFont(&dc, plat::CreateFontIndirect(lf));
   dc.textColor = 0xFFFFFF;
   dc.bkColor = 0x800000;
@@ -211,11 +212,11 @@ TEST(TextPrint, LongResultIsCutAt259Characters) {
 TEST(TextPrint, LostBackBufferDrawsNothingAndTheNextCallDraws) {
   TextScreen screen;
   plat::LoseVideoSurfaces();
-  koDraw::Printf(0, 0, "%s", "あ");
+  koDraw::Printf(0, 0, "%s", KO_CP932("あ"));
   EXPECT_EQ(koDraw::textContextOn, koDraw::kTextClosed);
   plat::Restore(koDraw::backBuffer);
   EXPECT_EQ(TextScreen::CountNot(koDraw::backBuffer, {0, 0, 800, 600}, 0), 0);
-  koDraw::Printf(0, 0, "%s", "あ");
+  koDraw::Printf(0, 0, "%s", KO_CP932("あ"));
   EXPECT_GT(TextScreen::CountNot(koDraw::backBuffer, {0, 0, 20, 12}, 0), 100);
 }
 

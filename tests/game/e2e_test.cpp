@@ -12,6 +12,7 @@
 #include "game/world.h"
 #include "run_binary.h"
 #include "support/own_process.h"
+#include "support/sanitizer.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ std::string RandomKeys(int frames, unsigned seed) {
 }
 
 TEST_F(GameBinary, SoakWithRandomKeysRunsToTheEnd) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
   const int frames = 10000;
 #else
   const int frames = 100000;

@@ -13,14 +13,16 @@
 #include "draw/blit.h"
 #include "draw/text.h"
 #include "game/game.h"
+#include "ko/cp932.h"
 #include "platform/input.h"
 #include "platform/notices.h"
 #include "platform/window.h"
+#include "support/sanitizer.h"
 #include "system/pacing.h"
 #include "system/shell.h"
 #include "system/winproc.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
 // GCC ships no header for the allocator interface; the runtime has the function.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
@@ -64,9 +66,9 @@ TEST(GameMemory, HeapFlatOverManyFramesWithRandomKeys) {
       if (o.surface) koDraw::Draw(0, 0, object, 0, 0, o.width, o.height);
     }
   }
-  koDraw::Printf(0, 0, "あたった！！ -0123456789.");
+  koDraw::Printf(0, 0, KO_CP932("あたった！！ -0123456789."));
   size_t before = HeapInUse();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
   const int frames = 5000;
 #else
   const int frames = 20000;

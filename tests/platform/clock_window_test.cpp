@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "ko/cp932.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/messages.h"
@@ -64,7 +65,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     seen.clear();
     plat::SetWindowProc(record);
-    ASSERT_NE(plat::CreateMainWindow("ベルモコ！", 800, 600, 0), nullptr);
+    ASSERT_NE(plat::CreateMainWindow(KO_CP932("ベルモコ！"), 800, 600, 0), nullptr);
     plat::ShowMainWindow(1);
     plat::ClearMessageQueue();
     plat::ClearKeyTable();

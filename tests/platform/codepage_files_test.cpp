@@ -13,15 +13,16 @@
 #include <fstream>
 #include <string>
 
+#include "ko/cp932.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 
 TEST(Codepage, RoundTripAndFailures) {
   std::string utf8, back;
-  ASSERT_EQ(plat::Cp932ToUtf8("ベルモコ！", &utf8), 1);  // the literal is CP932 here
+  ASSERT_EQ(plat::Cp932ToUtf8(KO_CP932("ベルモコ！"), &utf8), 1);  // the literal is CP932 here
   EXPECT_EQ(utf8, "\xE3\x83\x99\xE3\x83\xAB\xE3\x83\xA2\xE3\x82\xB3\xEF\xBC\x81");
   ASSERT_EQ(plat::Utf8ToCp932(utf8.c_str(), &back), 1);
-  EXPECT_EQ(back, "ベルモコ！");
+  EXPECT_EQ(back, KO_CP932("ベルモコ！"));
   // A lead byte cut off at the end, and a character CP932 does not have.
   EXPECT_EQ(plat::Cp932ToUtf8("a\x83", &utf8), 0);
   EXPECT_EQ(plat::Utf8ToCp932("\xF0\x9F\x98\x80", &back), 0);
@@ -155,7 +156,7 @@ TEST_F(FilesTest, BackslashesAndAnyCaseFindTheFile) {
   } cases[] = {
       {"\\BMP\\en.BMP", "/BMP/en.BMP"},   {"\\bmp\\EN.bmp", "/BMP/en.BMP"},
       {"\\bmp\\t_tama.bmp", "/BMP/t_tama.bmp"}, {"/Bmp/T_TAMA.BMP", "/BMP/t_tama.bmp"},
-      {"\\BMP\\表.bmp", "/BMP/\xE8\xA1\xA8.bmp"}, {"\\BMP\\表.BMP", "/BMP/\xE8\xA1\xA8.bmp"},
+      {KO_CP932("\\BMP\\表.bmp"), "/BMP/\xE8\xA1\xA8.bmp"}, {KO_CP932("\\BMP\\表.BMP"), "/BMP/\xE8\xA1\xA8.bmp"},
   };
   for (auto c : cases) {
     EXPECT_EQ(plat::NativePath(cp(c.given).c_str()), dir + c.found) << c.given;
@@ -187,7 +188,7 @@ TEST_F(FilesTest, FolderListingIsSortedByUpperCasedName) {
   EXPECT_EQ(names[0], "B.Bmp");
   EXPECT_EQ(names[1], "en.BMP");
   EXPECT_EQ(names[2], "t_tama.bmp");
-  EXPECT_EQ(names[3], "表.bmp");
+  EXPECT_EQ(names[3], KO_CP932("表.bmp"));
 }
 
 TEST(Files, SystemQueries) {

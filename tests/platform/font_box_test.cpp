@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "font_support.h"
+#include "ko/cp932.h"
 
 namespace {
 
 constexpr int kCell = 12;
 
 void UseGothic(TextCanvas* c) {
-  plat::SelectFont(&c->dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", kCell)));
+  plat::SelectFont(&c->dc, plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), kCell)));
   c->dc.textColor = 0xFFFFFF;
   c->dc.bkMode = plat::BK_TRANSPARENT;
 }
@@ -36,9 +37,9 @@ TEST(FontBox, LineBreaks) {
   const BreakCase cases[] = {
       {"ab cd", "ab c", {"ab", "cd"}},                          // a Latin word moves whole
       {"ab  cd", "ab ", {"ab", "cd"}},                          // spaces at the break are not drawn
-      {"あいうえお", "あいう", {"あいう", "えお"}},               // Japanese breaks between characters
-      {"あいう。え", "あいう", {"あい", "う。え"}},               // "。" never starts a line
-      {"あい「うえ", "あい「", {"あい", "「うえ"}},               // "「" never ends a line
+      {KO_CP932("あいうえお"), KO_CP932("あいう"), {KO_CP932("あいう"), KO_CP932("えお")}},               // Japanese breaks between characters
+      {KO_CP932("あいう。え"), KO_CP932("あいう"), {KO_CP932("あい"), KO_CP932("う。え")}},               // "。" never starts a line
+      {KO_CP932("あい「うえ"), KO_CP932("あい「"), {KO_CP932("あい"), KO_CP932("「うえ")}},               // "「" never ends a line
       {"ab\ncd", "abcdef", {"ab", "cd"}},                       // hard breaks
       {"ab\r\ncd\ref", "abcdef", {"ab", "cd", "ef"}},
       {"a\n\nb", "abcdef", {"a", "", "b"}},
@@ -93,7 +94,7 @@ TEST(FontBox, ClippedToTheRectangleWithOpaqueCells) {
   box.dc.bkMode = plat::BK_OPAQUE;
   box.dc.bkColor = 0x800000;
   plat::Rect r{5, 5, 30, 20};  // one full line and a part of the second
-  plat::DrawText(&box.dc, "ああ ああ ああ ああ", -1, &r, 0x810);
+  plat::DrawText(&box.dc, KO_CP932("ああ ああ ああ ああ"), -1, &r, 0x810);
   plat::Rect drawn;
   ASSERT_TRUE(box.Bounds(0x0101, &drawn));
   EXPECT_GE(drawn.left, 5);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "font_support.h"
+#include "ko/cp932.h"
 #include "platform/font_decode.h"
 #include "platform/font_glyph.h"
 #include "platform/font_list.h"
@@ -46,10 +47,10 @@ TEST(FontList, FamiliesOnceWithCharsetSortedByName) {
     return std::find_if(list.begin(), list.end(), [&](const Listed& l) { return l.name == n; });
   };
   // The Japanese names are the listed ones; their faces cover Japanese.
-  ASSERT_NE(find("IPAゴシック"), list.end());
-  EXPECT_EQ(find("IPAゴシック")->cs, 128);
-  ASSERT_NE(find("IPA明朝"), list.end());
-  EXPECT_EQ(find("IPA明朝")->cs, 128);
+  ASSERT_NE(find(KO_CP932("IPAゴシック")), list.end());
+  EXPECT_EQ(find(KO_CP932("IPAゴシック"))->cs, 128);
+  ASSERT_NE(find(KO_CP932("IPA明朝")), list.end());
+  EXPECT_EQ(find(KO_CP932("IPA明朝"))->cs, 128);
   EXPECT_EQ(find("IPAGothic"), list.end());
   ASSERT_NE(find("DejaVu Sans"), list.end());
   EXPECT_EQ(find("DejaVu Sans")->cs, 0);
@@ -123,9 +124,9 @@ TEST(FontMapping, StandardNamesAndSubstitutes) {
     const char* face;
     const char* family;
   } cases[] = {
-      {"標準明朝", "IPAMincho"},
-      {"標準ゴシック", "IPAGothic"},
-      {"IPAゴシック", "IPAGothic"},
+      {KO_CP932("標準明朝"), "IPAMincho"},
+      {KO_CP932("標準ゴシック"), "IPAGothic"},
+      {KO_CP932("IPAゴシック"), "IPAGothic"},
       {"DejaVu Sans", "DejaVu Sans"},
   };
   for (auto& c : cases) {
@@ -146,7 +147,7 @@ TEST(FontMapping, StandardNamesAndSubstitutes) {
       t->dc.textColor = 0xFFFFFF;
       t->dc.bkMode = plat::BK_TRANSPARENT;
     }
-    ASSERT_TRUE(plat::TextOut(&c.dc, 0, 0, "あ", 2));
+    ASSERT_TRUE(plat::TextOut(&c.dc, 0, 0, KO_CP932("あ"), 2));
     plat::TextOut(&dot.dc, 0, 0, "\x01", 1);  // the face's missing-glyph box
     EXPECT_GT(c.Count(0xFFFF), 10) << face;
     EXPECT_FALSE(c.SameAs(dot)) << face;
@@ -155,24 +156,24 @@ TEST(FontMapping, StandardNamesAndSubstitutes) {
 
 TEST(FontMetrics, CellHeightFromWindowsMetrics) {
   // IPA Gothic: 2048 units, win ascent 1802, descent 401.
-  plat::Font* f = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12));
+  plat::Font* f = plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->ppem, 11);
   EXPECT_EQ(f->ascent, 10);
   EXPECT_EQ(f->cellHeight, 12);
-  plat::Font* em = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", -11));
+  plat::Font* em = plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), -11));
   EXPECT_EQ(em->ppem, 11);
   EXPECT_EQ(em->cellHeight, 12);  // 10 + round(401 * 11 / 2048)
-  plat::Font* def = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 0));
+  plat::Font* def = plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 0));
   EXPECT_EQ(def->cellHeight, plat::kDefaultCellHeight);
 
   TextCanvas c(8, 8);
   plat::SelectFont(&c.dc, f);
   plat::Size sz{};
-  ASSERT_TRUE(plat::GetTextExtentPoint32(&c.dc, "あa", 3, &sz));
+  ASSERT_TRUE(plat::GetTextExtentPoint32(&c.dc, KO_CP932("あa"), 3, &sz));
   EXPECT_EQ(sz.cy, 12);
-  EXPECT_EQ(sz.cx, Extent(&c.dc, "あ") + Extent(&c.dc, "a"));
-  EXPECT_EQ(Extent(&c.dc, "あ"), 11);  // a full-width character is one em
+  EXPECT_EQ(sz.cx, Extent(&c.dc, KO_CP932("あ")) + Extent(&c.dc, "a"));
+  EXPECT_EQ(Extent(&c.dc, KO_CP932("あ")), 11);  // a full-width character is one em
   EXPECT_TRUE(plat::GetTextExtentPoint32(&c.dc, "", 0, &sz));
   EXPECT_EQ(sz.cx, 0);
 }
@@ -181,11 +182,11 @@ TEST(FontDraw, OpaqueCellsAndGlyphsInTheTextColour) {
   for (plat::PixelLayout layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
     plat::SetDisplayLayout(layout);
     TextCanvas c(120, 40, 0x1234);
-    plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12)));
+    plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12)));
     c.dc.textColor = 0xFFFFFF;
     c.dc.bkColor = 0x800000;
     c.dc.bkMode = plat::BK_OPAQUE;
-    const char* text = "42あ";
+    const char* text = KO_CP932("42あ");
     int w = Extent(&c.dc, text);
     ASSERT_TRUE(plat::TextOut(&c.dc, 30, 10, text, 4));
     uint16_t fg = plat::ColorToPixel(0xFFFFFF, layout), bg = plat::ColorToPixel(0x800000, layout);
@@ -209,11 +210,11 @@ TEST(FontDraw, OpaqueCellsAndGlyphsInTheTextColour) {
 
 TEST(FontDraw, TransparentWritesOnlyGlyphPixelsAndClipsToTheSurface) {
   TextCanvas c(20, 10, 0x0011);
-  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12)));
+  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12)));
   c.dc.textColor = 0x0000FF;
   c.dc.bkMode = plat::BK_TRANSPARENT;
   // Starts left of and above the surface and runs past its right and bottom edges.
-  ASSERT_TRUE(plat::TextOut(&c.dc, -5, -3, "ああああ", 8));
+  ASSERT_TRUE(plat::TextOut(&c.dc, -5, -3, KO_CP932("ああああ"), 8));
   int red = c.Count(0xF800), kept = c.Count(0x0011);
   EXPECT_GT(red, 10);
   EXPECT_EQ(red + kept, 200);
@@ -221,7 +222,7 @@ TEST(FontDraw, TransparentWritesOnlyGlyphPixelsAndClipsToTheSurface) {
 
 TEST(FontDraw, CutLeadByteAndBrokenSequencesShowTheMiddleDot) {
   TextCanvas a(40, 16), b(40, 16);
-  plat::Font* f = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12));
+  plat::Font* f = plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12));
   for (TextCanvas* c : {&a, &b}) {
     plat::SelectFont(&c->dc, f);
     c->dc.textColor = 0xFFFFFF;
@@ -230,9 +231,9 @@ TEST(FontDraw, CutLeadByteAndBrokenSequencesShowTheMiddleDot) {
   // Exactly sized heap copy, so a read past the end would be caught by the sanitizer.
   std::vector<char> cut = {'A', '\x82'};
   ASSERT_TRUE(plat::TextOut(&a.dc, 0, 0, cut.data(), 2));
-  ASSERT_TRUE(plat::TextOut(&b.dc, 0, 0, "A・", 3));
+  ASSERT_TRUE(plat::TextOut(&b.dc, 0, 0, KO_CP932("A・"), 3));
   EXPECT_TRUE(a.SameAs(b));
-  EXPECT_EQ(Extent(&a.dc, "\x82"), Extent(&a.dc, "・"));
+  EXPECT_EQ(Extent(&a.dc, "\x82"), Extent(&a.dc, KO_CP932("・")));
 }
 
 TEST(FontDecode, CodePages) {
@@ -243,7 +244,7 @@ TEST(FontDecode, CodePages) {
     uint32_t cp;
     int used;
   } cases[] = {
-      {"あ", 2, 128, 0x3042, 2},      {"～", 2, 128, 0xFF5E, 2},
+      {KO_CP932("あ"), 2, 128, 0x3042, 2},      {KO_CP932("～"), 2, 128, 0xFF5E, 2},
       {"\xB1", 1, 128, 0xFF71, 1},    {"A", 1, 128, 'A', 1},
       {"\x82", 1, 128, 0x30FB, 1},    {"\x82\x20", 2, 128, 0x30FB, 1},
       {"\xA0", 1, 128, 0x30FB, 1},    {"\x82\xA0", 2, 77, 0x3042, 2},
@@ -271,10 +272,10 @@ TEST(FontStyles, BoldItalicUnderline) {
   };
   TextCanvas plain(80, 20), bold(80, 20), italic(80, 20), under(80, 20);
   int wPlain, wBold, wItalic, wUnder;
-  draw(MakeLogFont("標準ゴシック", 12), &plain, &wPlain);
-  draw(MakeLogFont("標準ゴシック", 12, 700), &bold, &wBold);
-  draw(MakeLogFont("標準ゴシック", 12, 400, 0, true), &italic, &wItalic);
-  plat::Font* uf = draw(MakeLogFont("標準ゴシック", 12, 400, 0, false, true), &under, &wUnder);
+  draw(MakeLogFont(KO_CP932("標準ゴシック"), 12), &plain, &wPlain);
+  draw(MakeLogFont(KO_CP932("標準ゴシック"), 12, 700), &bold, &wBold);
+  draw(MakeLogFont(KO_CP932("標準ゴシック"), 12, 400, 0, true), &italic, &wItalic);
+  plat::Font* uf = draw(MakeLogFont(KO_CP932("標準ゴシック"), 12, 400, 0, false, true), &under, &wUnder);
   EXPECT_EQ(wBold, wPlain + 4) << "one pixel more per character";
   EXPECT_GT(bold.Count(0xFFFF), plain.Count(0xFFFF));
   EXPECT_EQ(wItalic, wPlain);
@@ -291,12 +292,12 @@ TEST(FontStyles, BoldItalicUnderline) {
 
 TEST(FontStyles, EscapementTurnsTheLineUpwards) {
   TextCanvas c(60, 80);
-  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12, 400, 900)));
+  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12, 400, 900)));
   c.dc.textColor = 0xFFFFFF;
   c.dc.bkColor = 0x0000FF;
   c.dc.bkMode = plat::BK_OPAQUE;
-  int w = Extent(&c.dc, "ああああ");
-  ASSERT_TRUE(plat::TextOut(&c.dc, 20, 60, "ああああ", 8));
+  int w = Extent(&c.dc, KO_CP932("ああああ"));
+  ASSERT_TRUE(plat::TextOut(&c.dc, 20, 60, KO_CP932("ああああ"), 8));
   plat::Rect r;
   ASSERT_TRUE(c.Bounds(0, &r));
   // The cell turned by 90 degrees about its top-left: up from y, the cell height to the right.
@@ -309,12 +310,12 @@ TEST(FontStyles, EscapementTurnsTheLineUpwards) {
 
 TEST(FontCache, SecondDrawRendersNothingNew) {
   TextCanvas c(200, 16);
-  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12)));
+  plat::SelectFont(&c.dc, plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12)));
   c.dc.textColor = 0xFFFFFF;
-  const char* text = "キャッシュ test 123";
+  const char* text = KO_CP932("キャッシュ test 123");
   plat::TextOut(&c.dc, 0, 0, text, static_cast<int32_t>(strlen(text)));
   uint64_t before = plat::GlyphRenderCount();
-  plat::Font* again = plat::CreateFontIndirect(MakeLogFont("標準ゴシック", 12));
+  plat::Font* again = plat::CreateFontIndirect(MakeLogFont(KO_CP932("標準ゴシック"), 12));
   EXPECT_EQ(again, c.dc.font) << "an equal record shares the font";
   plat::TextOut(&c.dc, 0, 0, text, static_cast<int32_t>(strlen(text)));
   EXPECT_EQ(plat::GlyphRenderCount(), before);
@@ -329,8 +330,8 @@ namespace {
 TEST(FontCache, ReleasingUnheldFontsEmptiesTheirGlyphs) {
   TextCanvas c(64, 32);
   c.dc.textColor = 0xFFFFFF;
-  const plat::LogFont lf = MakeLogFont("標準ゴシック", 23);
-  const char* text = "解放";
+  const plat::LogFont lf = MakeLogFont(KO_CP932("標準ゴシック"), 23);
+  const char* text = KO_CP932("解放");
   auto draw = [&](plat::Font* f) {
     plat::SelectFont(&c.dc, f);
     plat::TextOut(&c.dc, 0, 0, text, static_cast<int32_t>(strlen(text)));

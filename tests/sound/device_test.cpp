@@ -3,6 +3,7 @@
 // with its settings.
 #include <array>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/playback.h"
 #include "sound/wave.h"
@@ -63,7 +64,7 @@ TEST_F(Device, SelectFormatRebuildsObjects) {
   for (auto bad : {std::array<int, 3>{3, 44, 16}, {2, 44, 24}, {2, 99, 16}}) {
     plat::ClearNotices();
     EXPECT_EQ(koSound::SelectFormat(bad[0], bad[1], bad[2]), 0);
-    EXPECT_EQ(LastNotice(), "koSound::SelectFormat : 再生フォーマットを変更できません");
+    EXPECT_EQ(LastNotice(), KO_CP932("koSound::SelectFormat : 再生フォーマットを変更できません"));
     EXPECT_EQ(soundObjects[n].buffers[0], 0);  // left without buffers until the next change
     koSound::Play(n, 0);                       // and harmless to play
   }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/wave.h"
 #include "sound_env.h"
@@ -74,7 +75,7 @@ TEST_F(Pack, LongFormatRecordsAreSkipped) {
   EXPECT_EQ(soundObjects[0].echoStep, 0);
   EXPECT_EQ(koSound::LoadPack("float.wav", 1), 1);
   EXPECT_EQ(koSound::LoadPack("adpcm.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : サウンドバッファが生成できません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : サウンドバッファが生成できません"));
 }
 
 TEST_F(Pack, FailuresGiveTheirBoxes) {
@@ -82,13 +83,13 @@ TEST_F(Pack, FailuresGiveTheirBoxes) {
   koSound::BuildPack((folder + "\\t.pak").c_str(), folder.c_str(), 1);
   std::vector<uint8_t> good = ReadBytes(PackPath());
   struct Case { const char* name; std::vector<uint8_t> bytes; const char* text; } cases[] = {
-      {"nothere.wav", good, "koSound::LoadPack : WAVEファイルを読み込めません"},
+      {"nothere.wav", good, KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
       {"a.wav", std::vector<uint8_t>(good.begin(), good.begin() + 40),
-       "koSound::LoadPack : WAVEファイルを読み込めません"},
+       KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
       {"a.wav", std::vector<uint8_t>(good.begin(), good.begin() + 7),
-       "koSound::LoadPack : WAVEファイルを読み込めません"},
-      {"a.wav", std::vector<uint8_t>(300, 'x'), "koSound::LoadPack : WAVEファイルを読み込めません"},
-      {"a.wav", {}, "koSound::LoadPack : WAVEファイルを読み込めません"},
+       KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
+      {"a.wav", std::vector<uint8_t>(300, 'x'), KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
+      {"a.wav", {}, KO_CP932("koSound::LoadPack : WAVEファイルを読み込めません")},
   };
   UsePack();
   for (const Case& c : cases) {
@@ -100,18 +101,18 @@ TEST_F(Pack, FailuresGiveTheirBoxes) {
   }
   koSound::SetPackFile((folder + "\\missing.pak").c_str());
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
   // A FIFO nobody writes to is a pack that does not open, never one waited on.
   ASSERT_EQ(mkfifo((ExeDir() + folder + "/pipe.pak").c_str(), 0600), 0);
   koSound::SetPackFile((folder + "\\pipe.pak").c_str());
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
   unlink((ExeDir() + folder + "/pipe.pak").c_str());
   koSound::soundPackPath[0] = 0;
   EXPECT_EQ(koSound::LoadPack("a.wav", 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : パックファイル名が指定されていません"));
   EXPECT_EQ(koSound::LoadPack("a.wav", -12), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadPack : ミックス数が多過ぎます");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : ミックス数が多過ぎます"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // offset, playing out into silence, and short entries loaded whole.
 #include <cstring>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/playback.h"
 #include "sound/stream.h"
@@ -142,10 +143,10 @@ TEST_F(Stream, ShortEntriesLoadWholeAndFailuresBox) {
   plat::AudioGetStatus(soundObjects[n].buffers[0], &st);
   EXPECT_EQ(st, plat::DSBSTATUS_PLAYING);  // an ordinary one-shot sound
   EXPECT_EQ(koSound::LoadStream("none.wav", 0), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadStream : WAVEファイルを読み込めません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadStream : WAVEファイルを読み込めません"));
   koSound::SetPackFile((folder + "\\gone.pak").c_str());
   EXPECT_EQ(koSound::LoadStream("s.wav", 0), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadStream : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadStream : パックファイル名が指定されていません"));
 }
 
 TEST_F(Stream, LostPackFileBoxesAndKeepsPlaying) {
@@ -157,12 +158,12 @@ TEST_F(Stream, LostPackFileBoxesAndKeepsPlaying) {
   WriteBytes(pack, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100));
   plat::ClearNotices();
   EXPECT_EQ(koSound::Streaming(), 0);
-  EXPECT_EQ(LastNotice(), "koSound::Streaming : ストリーミング再生できません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::Streaming : ストリーミング再生できません"));
   unlink(pack.c_str());
   EXPECT_EQ(koSound::Streaming(), 0);
-  EXPECT_EQ(LastNotice(), "koSound::Streaming : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::Streaming : パックファイル名が指定されていません"));
   EXPECT_EQ(koSound::ResetStream(n), 0);
-  EXPECT_EQ(LastNotice(), "koSound::ResetStream : パックファイル名が指定されていません");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::ResetStream : パックファイル名が指定されていません"));
   EXPECT_TRUE(Playing(n));
   WriteBytes(pack, bytes);
   EXPECT_EQ(koSound::Streaming(), 1);

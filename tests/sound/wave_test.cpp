@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ko/cp932.h"
 #include "sound/pack.h"
 #include "sound/playback.h"
 #include "sound/wave.h"
@@ -96,9 +97,9 @@ TEST_F(Load, MixCountsEchoAndSamples) {
   EXPECT_TRUE(plat::Notices().empty());
   for (int mix : {11, -11}) {
     EXPECT_EQ(koSound::LoadObject(name.c_str(), mix), -1);
-    EXPECT_EQ(LastNotice(), "koSound::LoadObject : ミックス数が多過ぎます");
+    EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadObject : ミックス数が多過ぎます"));
   }
-  EXPECT_EQ(plat::Notices().back().caption, "エラー発生");
+  EXPECT_EQ(plat::Notices().back().caption, KO_CP932("エラー発生"));
 }
 
 // The lowest int has no negation: it is too many channels like any other, for both loaders.
@@ -107,18 +108,18 @@ TEST_F(Load, LowestMixIsTooMany) {
   for (int mix : {INT_MIN, INT_MIN + 1, INT_MAX}) {
     plat::ClearNotices();
     EXPECT_EQ(koSound::LoadObject(name.c_str(), mix), -1) << mix;
-    EXPECT_EQ(LastNotice(), "koSound::LoadObject : ミックス数が多過ぎます");
+    EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadObject : ミックス数が多過ぎます"));
     EXPECT_EQ(koSound::LoadPack("M.WAV", mix), -1) << mix;
-    EXPECT_EQ(LastNotice(), "koSound::LoadPack : ミックス数が多過ぎます");
+    EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadPack : ミックス数が多過ぎます"));
   }
 }
 
 TEST_F(Load, FailuresGiveTheirBoxes) {
   struct Case { const char* fixture; const char* text; } cases[] = {
-      {"bad_no_data.wav", "koSound::LoadObject : WAVEリソースが見つかりません"},
-      {"bad_data_past_end.wav", "koSound::LoadObject : WAVEリソースが見つかりません"},
-      {"bad_short_fmt.wav", "koSound::LoadObject : WAVEリソースが見つかりません"},
-      {"adpcm.wav", "koSound::LoadObject : サウンドバッファが生成できません"},
+      {"bad_no_data.wav", KO_CP932("koSound::LoadObject : WAVEリソースが見つかりません")},
+      {"bad_data_past_end.wav", KO_CP932("koSound::LoadObject : WAVEリソースが見つかりません")},
+      {"bad_short_fmt.wav", KO_CP932("koSound::LoadObject : WAVEリソースが見つかりません")},
+      {"adpcm.wav", KO_CP932("koSound::LoadObject : サウンドバッファが生成できません")},
   };
   for (const Case& c : cases) {
     plat::ClearNotices();
@@ -132,7 +133,7 @@ TEST_F(Load, FailuresGiveTheirBoxes) {
   std::string longName = Put("a_name_that_is_far_too_long.wav", Fixture("pcm8_mono.wav"));
   ASSERT_GT(longName.size(), 30u);
   EXPECT_EQ(koSound::LoadObject(longName.c_str(), 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadObject : ファイル名またはリソース名が長すぎます");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadObject : ファイル名またはリソース名が長すぎます"));
   EXPECT_EQ(koSound::soundObjects[0].used, 0);  // the slot is given back
 }
 
@@ -140,7 +141,7 @@ TEST_F(Load, TableFillsReleasesAndRefills) {
   std::string name = Put("b.wav", Fixture("pcm8_mono.wav"));
   for (int i = 0; i < koSound::kSoundObjects; ++i) ASSERT_EQ(koSound::LoadObject(name.c_str(), 1), i);
   EXPECT_EQ(koSound::LoadObject(name.c_str(), 1), -1);
-  EXPECT_EQ(LastNotice(), "koSound::LoadObject : オブジェクト数が多過ぎます");
+  EXPECT_EQ(LastNotice(), KO_CP932("koSound::LoadObject : オブジェクト数が多過ぎます"));
   koSound::LoadObject(name.c_str(), 1);
   koSound::ReleaseObject(40);
   koSound::ReleaseObject(12);

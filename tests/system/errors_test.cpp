@@ -10,6 +10,7 @@
 
 #include "draw/screen.h"
 #include "draw/text.h"
+#include "ko/cp932.h"
 #include "system/shell_fixture.h"
 
 using namespace koSystem;
@@ -23,11 +24,11 @@ TEST_F(ShellTest, ErrorBoxOfOutOfRangeWaitNumbers) {
   static int32_t (*setWait0)(int32_t) = [](int32_t n) { return SetWait(n, 0); };
   static int32_t (*setWait100)(int32_t) = [](int32_t n) { return SetWait(n, 100); };
   const Case cases[] = {
-      {setWait0, 11, "koSystem::SetWait : ウェイトNoが範囲外です"},
-      {setWait100, 0, "koSystem::SetWait : ウェイトNoが範囲外です"},
-      {setWait100, -5, "koSystem::SetWait : ウェイトNoが範囲外です"},
-      {InitWait, 0, "koSystem::InitWait : ウェイトNoが範囲外です"},
-      {InitWait, 11, "koSystem::InitWait : ウェイトNoが範囲外です"},
+      {setWait0, 11, KO_CP932("koSystem::SetWait : ウェイトNoが範囲外です")},
+      {setWait100, 0, KO_CP932("koSystem::SetWait : ウェイトNoが範囲外です")},
+      {setWait100, -5, KO_CP932("koSystem::SetWait : ウェイトNoが範囲外です")},
+      {InitWait, 0, KO_CP932("koSystem::InitWait : ウェイトNoが範囲外です")},
+      {InitWait, 11, KO_CP932("koSystem::InitWait : ウェイトNoが範囲外です")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -41,13 +42,13 @@ TEST_F(ShellTest, ErrorBoxOfOutOfRangeWaitNumbers) {
     ASSERT_EQ(plat::Notices().size(), 1u);
     const plat::Notice& n = plat::Notices()[0];
     EXPECT_EQ(n.kind, plat::kNoticeError);
-    EXPECT_EQ(n.caption, "エラー発生");
+    EXPECT_EQ(n.caption, KO_CP932("エラー発生"));
     EXPECT_EQ(n.text, c.text);
     EXPECT_EQ(plat::BeepCount(), 1);
     EXPECT_TRUE(std::equal(waitSlots, waitSlots + 12, before)) << "no slot changes";
   }
   // The literal really is CP932: エ is 0x83 0x47.
-  EXPECT_EQ(std::string("エ"), std::string("\x83\x47"));
+  EXPECT_EQ(std::string(KO_CP932("エ")), std::string("\x83\x47"));
 }
 
 TEST_F(ShellTest, ErrorBoxLeavesCursorAndFrameClockAlone) {
@@ -75,14 +76,14 @@ TEST_F(ShellTest, MessageBoxAndQuestionShowCursorAndResetTheFrameClock) {
     int32_t counter = plat::ShowCursor(0);  // the cursor hidden by the shell
     if (question) {
       plat::QueueAnswer(1);
-      EXPECT_EQ(AskYesNo("%d 番目", 7), 1);
+      EXPECT_EQ(AskYesNo(KO_CP932("%d 番目"), 7), 1);
     } else {
-      MessageBox("%d 番目", 7);
+      MessageBox(KO_CP932("%d 番目"), 7);
     }
     ASSERT_EQ(plat::Notices().size(), 1u);
     EXPECT_EQ(plat::Notices()[0].kind, question ? plat::kNoticeQuestion : plat::kNoticeMessage);
-    EXPECT_EQ(plat::Notices()[0].caption, "メッセージ");
-    EXPECT_EQ(plat::Notices()[0].text, "7 番目\r\n");
+    EXPECT_EQ(plat::Notices()[0].caption, KO_CP932("メッセージ"));
+    EXPECT_EQ(plat::Notices()[0].text, KO_CP932("7 番目\r\n"));
     EXPECT_EQ(cursorShown, 1);
     EXPECT_EQ(plat::ShowCursor(0), counter) << "shown once, then hidden here again";
     EXPECT_EQ(messageBoxOpen, 0);

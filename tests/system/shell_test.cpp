@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ko/cp932.h"
 #include "system/shell_fixture.h"
 
 using namespace koSystem;
@@ -181,10 +182,10 @@ TEST_F(ShellTest, CommandLineFromTheArguments) {
        "--keys \"my keys.txt\" \"tab\there\" a\\\"b \"say \\\"hi\\\"\" \"\""},
       // ベルモコ in UTF-8, a character CP932 lacks (U+1F600), a byte that is not UTF-8.
       {{"\xE3\x83\x99\xE3\x83\xAB\xE3\x83\xA2\xE3\x82\xB3", "x\xF0\x9F\x98\x80y", "\xFF"},
-       "ベルモコ x?y ?"},
+       KO_CP932("ベルモコ x?y ?")},
       // 254 bytes and a two-byte character: cut before it, not through it.
       {{std::string(254, 'a') + "\xE3\x83\x99"}, std::string(254, 'a')},
-      {{std::string(253, 'a') + "\xE3\x83\x99"}, std::string(253, 'a') + "ベ"},
+      {{std::string(253, 'a') + "\xE3\x83\x99"}, std::string(253, 'a') + KO_CP932("ベ")},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "ko/cp932.h"
 #include "platform/codepage.h"
 #include "system/shell_fixture.h"
 #include "system/utils.h"
@@ -63,7 +64,7 @@ TEST_F(UtilsTest, SaveFolderFileInTheWindowsFolder) {
       {"D:\\S\\\r\nsecond line\n", "D:\\S"},
       {"D:\\S\n", "D:\\S"},
       {"D:\\S", "D:\\S"},
-      {"\\tmp\\表\n", "\\tmp\\表"},  // a trail byte 0x5C is not a separator
+      {KO_CP932("\\tmp\\表\n"), KO_CP932("\\tmp\\表")},  // a trail byte 0x5C is not a separator
   };
   for (auto c : cases) {
     std::ofstream(dir + "/save.txt", std::ios::binary) << c.content;
@@ -100,7 +101,7 @@ TEST_F(UtilsTest, NumberFilesGoToTheSaveFolder) {
 }
 
 TEST(Utils, DayNamesAndQueries) {
-  const char* days[] = {"日", "月", "火", "水", "木", "金", "土"};
+  const char* days[] = {KO_CP932("日"), KO_CP932("月"), KO_CP932("火"), KO_CP932("水"), KO_CP932("木"), KO_CP932("金"), KO_CP932("土")};
   for (int i = 0; i < 7; ++i) EXPECT_STREQ(DayName(i), days[i]);
   EXPECT_EQ(std::strlen(DayName(3)), 2u);
   int32_t y = 0, mo = 0, d = 0, h = -1, mi = -1, s = -1;

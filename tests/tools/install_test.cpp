@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: Zlib
-// The installed library: cmake --install into a temporary prefix, then the minimal example
-// built against it through find_package(ko) and through pkg-config, and run headless.
+// The installed library: cmake --install into a temporary prefix, then the examples built
+// against it through find_package(ko) and through pkg-config, with GCC and clang, and run
+// headless.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "run_tool.h"
 #include "support/own_process.h"
+#include "support/sanitizer.h"
 
 namespace fs = std::filesystem;
 
@@ -29,16 +32,33 @@ int Sh(const std::string& cmd) {
 class Install : public OwnProcessTest {};
 
 TEST_F(Install, ExampleBuildsAgainstTheInstalledLibrary) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KO_UNDER_ASAN)
   GTEST_SKIP() << "the installed archive carries the sanitizer runtime; the plain build covers this";
 #endif
   const std::string src = fs::path(KO_TEST_DATA).parent_path().parent_path().string();
   const fs::path& work = kWork;
   fs::create_directories(work);
-  const std::string prefix = (work / "prefix").string(), ex = src + "/examples/minimal";
+  const std::string prefix = (work / "prefix").string();
   ASSERT_EQ(Sh("cmake --install " + std::string(KO_BUILD_DIR) + " --prefix " + prefix), 0);
   EXPECT_TRUE(fs::exists(prefix + "/lib/cmake/ko/koConfig.cmake"));
-  EXPECT_TRUE(fs::exists(prefix + "/include/ko/draw/blit.h"));
+  // Only the public headers, and each stands on its own and on installed headers alone:
+  // compiled one by one with nothing but the installed include folder, by both compilers.
+  std::vector<std::string> headers;
+  for (auto& e : fs::recursive_directory_iterator(prefix + "/include"))
+    if (e.is_regular_file()) headers.push_back(fs::relative(e.path(), prefix + "/include").string());
+  std::sort(headers.begin(), headers.end());
+  EXPECT_EQ(headers, (std::vector<std::string>{"ko/cp932.h", "ko/cp932_table.h", "ko/draw.h",
+                                                "ko/input.h", "ko/ko.h", "ko/messages.h",
+                                                "ko/sound.h", "ko/system.h", "ko/types.h"}));
+  for (const std::string& h : headers) {
+    for (const char* cxx : {"g++", "clang++"}) {
+      EXPECT_EQ(Sh(std::string("echo '#include <") + h + ">' | " + cxx +
+                   " -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -I" + prefix +
+                   "/include -x c++ -"),
+                0)
+          << h << " with " << cxx;
+    }
+  }
   EXPECT_TRUE(fs::exists(prefix + "/bin/belmoko"));
   // The pictures live with the data and are linked beside the program, where it looks.
   EXPECT_TRUE(fs::exists(prefix + "/share/belmoko/BMP/princess.bmp"));
@@ -108,28 +128,27 @@ TEST_F(Install, ExampleBuildsAgainstTheInstalledLibrary) {
   EXPECT_EQ(demoText.find("\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC"), std::string::npos)
       << "an error box (UTF-8 on standard error): " << demoText;
 
-  // Through the CMake package.
-  const std::string b = (work / "cm").string();
-  ASSERT_EQ(Sh("cmake -S " + ex + " -B " + b + " -DCMAKE_PREFIX_PATH=" + prefix), 0);
-  ASSERT_EQ(Sh("cmake --build " + b), 0);
-  EXPECT_EQ(Sh(b + "/minimal --headless --frames 5 --capture " + (work / "cm.bmp").string()), 0);
-  EXPECT_TRUE(fs::exists(work / "cm.bmp"));
-  // Its random numbers are the library's own: rand and srand wrapped, none of the C library's.
+  // ko.pc: the include path is the prefix's own, without "..", so /usr/include is seen as the
+  // system's, and the static link names the libraries the archive needs.
+  const std::string pc = "PKG_CONFIG_PATH=" + prefix + "/lib/pkgconfig";
+  const std::string cflags = RunTool(pc + " pkg-config --cflags ko").out;
+  EXPECT_EQ(cflags.rfind("-I" + prefix + "/include ", 0), 0u) << cflags;
+  EXPECT_EQ(cflags.find(".."), std::string::npos) << cflags;
+  const std::string statics = RunTool(pc + " pkg-config --static --libs ko").out;
+  for (const char* lib : {"-lko_main -lko ", "-lSDL2", "-lfreetype", "-lfontconfig", "-lfluidsynth"})
+    EXPECT_NE(statics.find(lib), std::string::npos) << lib << " in " << statics;
+  // The examples, as the package test builds them against the installed package: the UTF-8
+  // one with both compilers by both routes, the porting one with GCC's flags, and every
+  // capture of each the same bytes.
+  EXPECT_EQ(Sh("bash " + src + "/examples/check.sh " + prefix + " " + (work / "examples").string()),
+            0);
+  // Their random numbers are the library's own: rand and srand wrapped, none of the C library's.
   auto ownRandom = [](const std::string& exe) {
     return Sh("nm " + exe + " | grep -q ' T __wrap_rand$'") == 0 &&
            Sh("nm -u " + exe + " | grep -Eq ' U s?rand(@|$)'") != 0;
   };
-  EXPECT_TRUE(ownRandom(b + "/minimal"));
-
-  // Through pkg-config, in two lines.
-  const std::string pc = "PKG_CONFIG_PATH=" + prefix + "/lib/pkgconfig";
-  const std::string exe = (work / "pc").string();
-  ASSERT_EQ(Sh(pc + " c++ -std=c++20 " + ex + "/minimal.cpp -o " + exe + " $(" + pc +
-               " pkg-config --cflags --libs ko)"),
-            0);
-  ASSERT_EQ(Sh(b + "/make_blip " + (work / "blip.wav").string()), 0);
-  EXPECT_EQ(Sh(exe + " --headless --frames 5"), 0);
-  EXPECT_TRUE(ownRandom(exe));
+  for (const char* build : {"cmake-g++", "pc-g++", "cmake-clang++", "pc-clang++"})
+    EXPECT_TRUE(ownRandom((work / "examples" / build / "minimal").string())) << build;
   if (HasFailure()) {
     std::system(("tail -40 " + (work / "log").string()).c_str());
   } else {

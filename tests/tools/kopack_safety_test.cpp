@@ -21,6 +21,7 @@
 #include "draw/pack_format.h"
 #include "sound/pack.h"
 #include "support/own_process.h"
+#include "support/sanitizer.h"
 #include "tools/run_tool.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A sanitizer's shadow memory needs far more address space than any cap below allows.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(KO_UNDER_ASAN) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: Zlib
+// KO_UNDER_ASAN is defined when AddressSanitizer instruments this build: GCC says so with
+// __SANITIZE_ADDRESS__, clang through __has_feature.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KO_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KO_UNDER_ASAN 1
+#endif
+#endif
