@@ -149,6 +149,9 @@ c++ -std=c++20 "$work/example/minimal.cpp" -o "$work/pc" $(pkg-config --cflags -
 "$work/cm/make_blip" "$work/blip.wav"
 "$work/pc" --headless --frames 5
 
+echo "== examples/minimal and examples/porting against the installed libko-dev: g++ and clang++, CMake and pkg-config"
+bash examples/check.sh /usr "$work/examples" || fail "the examples do not build or draw alike against the installed libko-dev"
+
 if [ ${#installed_before[@]} -eq 0 ]; then
   echo "== apt-get purge, then nothing of the packages under /usr"
   apt-get purge -y -qq "${packages[@]}" >/dev/null
