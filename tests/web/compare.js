@@ -24,7 +24,7 @@ for (let screen = 0; screen < 14; ++screen) {
   const lines = [];
   for (let i = 0; i < screen; ++i) lines.push(`${10 + i * 20} Right down`, `${12 + i * 20} Right up`);
   cases.push({ program: 'kodemo', keys: lines.join('\n') + '\n',
-               args: ['--frames', String(40 + screen * 20)] });
+               args: ['--frames', String(40 + screen * 20), '--seed', '1'] });
 }
 
 function serve() {
@@ -103,7 +103,11 @@ async function runPage(browser, port, c, headless) {
     const got = await runPage(browser, port, c, true);
     await got.page.close();
     if (got.exit !== 0) { fail(what, `the page ended with ${got.exit}: ${got.log.slice(-3).join(' | ')}`); continue; }
-    if (!got.capture || !got.capture.equals(mine.capture)) { fail(what, 'the captures differ'); continue; }
+    if (!got.capture || !got.capture.equals(mine.capture)) {
+      if (got.capture) fs.writeFileSync(path.join(dir, 'page.bmp'), got.capture);
+      fail(what, `the captures differ (${dir}/out.bmp natively, page.bmp in the page)`);
+      continue;
+    }
     if (mine.state && (!got.state || !got.state.equals(mine.state))) { fail(what, 'the state files differ'); continue; }
     ++passed;
     console.log(`ok   ${what}`);
