@@ -93,6 +93,12 @@ static bool askRunningCopy(const sockaddr_un& addr, socklen_t len) {
 }
 
 int32_t AcquireInstanceLock(const char* nameCp932, int32_t* handle) {
+#ifdef __EMSCRIPTEN__
+  // Each page is a copy of its own, with no other to refuse or bring forward.
+  (void)nameCp932;
+  *handle = 0;
+  return 1;
+#endif
   std::string path = lockPath(nameCp932);
   sockaddr_un addr;
   socklen_t len = socketAddress(path, &addr);
