@@ -128,17 +128,17 @@ const char* TextOut(const char* cp932) {
 
 namespace {
 
-void Append(std::string* out, const char* spec, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string* out, const char* spec, ...) {
+void Append(std::string* out, const char* conv, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string* out, const char* conv, ...) {
   va_list args, again;
-  va_start(args, spec);
+  va_start(args, conv);
   va_copy(again, args);
-  int n = std::vsnprintf(nullptr, 0, spec, args);
+  int n = std::vsnprintf(nullptr, 0, conv, args);
   va_end(args);
   if (n > 0) {
     size_t at = out->size();
     out->resize(at + static_cast<size_t>(n) + 1);
-    std::vsnprintf(&(*out)[at], static_cast<size_t>(n) + 1, spec, again);
+    std::vsnprintf(&(*out)[at], static_cast<size_t>(n) + 1, conv, again);
     out->resize(at + static_cast<size_t>(n));
   }
   va_end(again);
@@ -154,42 +154,42 @@ int FormatText(char* out, size_t size, const char* format, va_list args) {
   ToCp932(format, &fmt, kMiddleDot);
   std::string& result = TakeSlot();
   std::string arg;
-  // CP932 trail bytes are 0x40 and above, so a '%' byte always starts a specification.
+  // CP932 trail bytes are 0x40 and above, so a '%' byte always starts a conversion.
   for (size_t i = 0; i < fmt.size();) {
     if (fmt[i] != '%') {
       result.push_back(fmt[i++]);
       continue;
     }
-    std::string spec = "%";
+    std::string conv = "%";
     size_t j = i + 1;
-    while (j < fmt.size() && std::strchr("-+ #0'", fmt[j])) spec.push_back(fmt[j++]);
+    while (j < fmt.size() && std::strchr("-+ #0'", fmt[j])) conv.push_back(fmt[j++]);
     if (j < fmt.size() && fmt[j] == '*') {
-      spec += std::to_string(va_arg(args, int));
+      conv += std::to_string(va_arg(args, int));
       ++j;
     } else {
-      while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') spec.push_back(fmt[j++]);
+      while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') conv.push_back(fmt[j++]);
     }
     if (j < fmt.size() && fmt[j] == '.') {
-      spec.push_back(fmt[j++]);
+      conv.push_back(fmt[j++]);
       if (j < fmt.size() && fmt[j] == '*') {
         int p = va_arg(args, int);
-        spec += p < 0 ? std::string() : std::to_string(p);
-        if (p < 0) spec.pop_back();  // a negative precision is taken as none
+        conv += p < 0 ? std::string() : std::to_string(p);
+        if (p < 0) conv.pop_back();  // a negative precision is taken as none
         ++j;
       } else {
-        while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') spec.push_back(fmt[j++]);
+        while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') conv.push_back(fmt[j++]);
       }
     }
     std::string length;
     while (j < fmt.size() && std::strchr("hljztL", fmt[j])) length.push_back(fmt[j++]);
-    if (j >= fmt.size()) {  // a cut specification is kept as written
+    if (j >= fmt.size()) {  // a cut conversion is kept as written
       result.append(fmt, i, std::string::npos);
       break;
     }
     char c = fmt[j++];
-    spec += length;
-    spec.push_back(c);
-    const char* s = spec.c_str();
+    conv += length;
+    conv.push_back(c);
+    const char* s = conv.c_str();
     switch (c) {
       case '%':
         result.push_back('%');
