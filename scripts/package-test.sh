@@ -10,6 +10,7 @@
 # skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+src=$PWD
 if [ "$(id -u)" -ne 0 ]; then
   echo "package-test: skipped: installing the packages needs root"
   exit 0
@@ -150,7 +151,7 @@ c++ -std=c++20 "$work/example/minimal.cpp" -o "$work/pc" $(pkg-config --cflags -
 "$work/pc" --headless --frames 5
 
 echo "== examples/minimal and examples/porting against the installed libko-dev: g++ and clang++, CMake and pkg-config"
-bash examples/check.sh /usr "$work/examples" || fail "the examples do not build or draw alike against the installed libko-dev"
+bash "$src/examples/check.sh" /usr "$work/examples" || fail "the examples do not build or draw alike against the installed libko-dev"
 
 if [ ${#installed_before[@]} -eq 0 ]; then
   echo "== apt-get purge, then nothing of the packages under /usr"
