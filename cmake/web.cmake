@@ -6,7 +6,13 @@
 # paths they have natively).
 set(KO_WEB_DATA_GAME "" CACHE PATH "The tree the game's page preloads at /")
 set(KO_WEB_DATA_DEMO "" CACHE PATH "The tree kodemo's page preloads at /")
+# SDL's Web Audio code calls two of emscripten's library functions that a program linking its
+# own SDL must ask for; the "$" in their names would not survive the build tool's quoting, so
+# they come from a response file.
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.rsp
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
 foreach(program belmoko kodemo)
+  target_link_options(${program} PRIVATE @${CMAKE_BINARY_DIR}/web-library-funcs.rsp)
   target_link_options(${program} PRIVATE -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sEXIT_RUNTIME=1
     -sMODULARIZE=0 -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
