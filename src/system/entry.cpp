@@ -91,7 +91,9 @@ int RunMain(int argc, char** argv) {
   }
   if (runOptions.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+#ifndef __EMSCRIPTEN__  // a page has no thread for the dummy device: it keeps Web Audio
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
     plat::SetNoticesToStderr(true);
   } else if (!LockInstance(TextIn(GameTitle))) {
     return 0;
