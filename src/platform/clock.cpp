@@ -83,13 +83,20 @@ uint32_t timeGetTime() {
 #ifdef __EMSCRIPTEN__
 // In a page the one thread must hand the browser its turn (events, painting) whenever it
 // waits. A message to a port of its own comes back as the next task, without the 4 ms floor
-// browsers put on nested timers, so a wait still ends on its millisecond.
+// browsers put on nested timers, so a wait still ends on its millisecond. The spin yields
+// thousands of times a second: one channel serves them all, as a channel apiece leaves the
+// collector pauses of a tenth of a second.
 EM_ASYNC_JS(void, koYieldToPage, (), {
-  await new Promise(function(resume) {
+  if (!Module.koYield) {
     var channel = new MessageChannel();
-    channel.port1.onmessage = function() { resume(); };
-    channel.port2.postMessage(0);
-  });
+    var waiting = [];
+    channel.port1.onmessage = function() { waiting.shift()(); };
+    Module.koYield = function(resume) {
+      waiting.push(resume);
+      channel.port2.postMessage(0);
+    };
+  }
+  await new Promise(Module.koYield);
 });
 #endif
 
