@@ -9,6 +9,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const http = require('http');
+const pace = require('./pace');
 
 const web = path.resolve(process.argv[2]);
 const native = path.resolve(process.argv[3]);
@@ -111,6 +112,17 @@ async function runPage(browser, port, c, headless) {
     if (mine.state && (!got.state || !got.state.equals(mine.state))) { fail(what, 'the state files differ'); continue; }
     ++passed;
     console.log(`ok   ${what}`);
+  }
+  // The page with a window ends by itself, its frames the frame wait's 13 ms apart.
+  {
+    const what = 'belmoko with a window --frames 400 --seed 7';
+    const r = await pace.playWindowed(browser, `http://127.0.0.1:${port}/index.html?frames=400&seed=7`, 60000);
+    const p = pace.period(r.presents, 10);
+    if (!r.ended) fail(what, `the page did not end within 60 s (${r.presents.length} frames shown)`);
+    else if (r.exit !== 0) fail(what, `the page ended with ${r.exit}: ${r.log.slice(-3).join(' | ')}`);
+    else if (!p) fail(what, `only ${r.presents.length} frames reached the canvas`);
+    else if (p.mean < 12.5 || p.mean > 13.5) fail(what, `mean frame period ${p.mean.toFixed(3)} ms, not 12.5 to 13.5 ms`);
+    else { ++passed; console.log(`ok   ${what} (mean frame period ${p.mean.toFixed(3)} ms)`); }
   }
   await browser.close();
   server.close();
