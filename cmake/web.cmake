@@ -24,3 +24,5 @@ endif()
 if(KO_WEB_DATA_DEMO)
   target_link_options(kodemo PRIVATE --preload-file ${KO_WEB_DATA_DEMO}@/)
 endif()
+# The present's row widening in wasm's 128-bit vectors: the plain loop is two thirds of a frame.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/present_rows.cpp PROPERTIES COMPILE_OPTIONS -msimd128)
