@@ -16,6 +16,7 @@ const web = path.resolve(process.argv[2]);
 const native = path.resolve(process.argv[3]);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ko-web-bench-'));
 const repeats = 3;
+const frameRepeats = 5;  // the quickest of these, as other work on the machine only slows a run
 // The frame work is the difference between a long and a short run of the same script, so
 // that start-up (loading, fonts, the first world render) drops out on both sides.
 const shortRun = 400, longRun = 3000;
@@ -123,7 +124,7 @@ async function pageRunMs(browser, port, frames) {
     fs.cpSync(path.join(__dirname, '../data/keys'), path.join(dir, 'keys'), { recursive: true });
     const best = async run => {
       const t = [];
-      for (let i = 0; i < repeats; ++i) t.push(await run());
+      for (let i = 0; i < frameRepeats; ++i) t.push(await run());
       return Math.min(...t);
     };
     const frames = longRun - shortRun;
