@@ -26,6 +26,13 @@ else()
 endif()
 
 add_library(ko STATIC
+  src/base/math/cosf.c
+  src/base/math/exp.c
+  src/base/math/expf.c
+  src/base/math/hypot.c
+  src/base/math/pow.c
+  src/base/math/rem_pio2_large.c
+  src/base/math/trig.c
   src/draw/blit.cpp
   src/draw/capture.cpp
   src/draw/fps.cpp
@@ -102,6 +109,9 @@ add_library(ko STATIC
   src/system/winproc.cpp
   ${KO_CP932_DIR}/cp932_table.inc
 )
+# The ported maths keeps its authors' code as it was; two of GCC's warnings are false there.
+set_source_files_properties(src/base/math/rem_pio2_large.c src/base/math/trig.c
+  PROPERTIES COMPILE_OPTIONS "-Wno-maybe-uninitialized;-Wno-parentheses")
 # Every program that includes <ko/cp932.h> waits for its table.
 add_custom_target(ko_cp932_table DEPENDS ${KO_CP932_DIR}/ko/cp932_table.h)
 add_dependencies(ko ko_cp932_table)
