@@ -25,7 +25,8 @@ else()
     DEPENDS cp932gen VERBATIM)
 endif()
 
-add_library(ko STATIC
+# The maths every build shares (<ko/math.h>), apart so that the digest tool can take it alone.
+add_library(ko_math OBJECT
   src/base/math/cosf.c
   src/base/math/exp.c
   src/base/math/expf.c
@@ -33,6 +34,14 @@ add_library(ko STATIC
   src/base/math/pow.c
   src/base/math/rem_pio2_large.c
   src/base/math/trig.c
+)
+target_include_directories(ko_math PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+# The ported code keeps its authors' text as it was; two of GCC's warnings are false there.
+set_source_files_properties(src/base/math/rem_pio2_large.c src/base/math/trig.c
+  PROPERTIES COMPILE_OPTIONS "-Wno-maybe-uninitialized;-Wno-parentheses")
+
+add_library(ko STATIC
+  $<TARGET_OBJECTS:ko_math>
   src/draw/blit.cpp
   src/draw/capture.cpp
   src/draw/fps.cpp
@@ -109,9 +118,6 @@ add_library(ko STATIC
   src/system/winproc.cpp
   ${KO_CP932_DIR}/cp932_table.inc
 )
-# The ported maths keeps its authors' code as it was; two of GCC's warnings are false there.
-set_source_files_properties(src/base/math/rem_pio2_large.c src/base/math/trig.c
-  PROPERTIES COMPILE_OPTIONS "-Wno-maybe-uninitialized;-Wno-parentheses")
 # Every program that includes <ko/cp932.h> waits for its table.
 add_custom_target(ko_cp932_table DEPENDS ${KO_CP932_DIR}/ko/cp932_table.h)
 add_dependencies(ko ko_cp932_table)

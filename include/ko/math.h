@@ -3,8 +3,9 @@
 // C libraries differ in the last bit of these, and one C library may pick another variant by
 // processor (with fused multiply-adds), so a position or a pixel computed from them could
 // differ between machines or between the native and the web build. These give the same bits
-// everywhere: one portable implementation without fused multiply-adds, accurate to within an
-// ulp. The exact functions (sqrt, floor, ceil, trunc, round, fabs) need no such thing.
+// everywhere: one portable implementation without fused multiply-adds, no more than an ulp from
+// the C library's result. The exact functions (sqrt, floor, ceil, trunc, round, fabs) need no
+// such thing.
 #pragma once
 
 #ifdef __cplusplus
