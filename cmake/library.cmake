@@ -36,9 +36,10 @@ add_library(ko_math OBJECT
   src/base/math/trig.c
 )
 target_include_directories(ko_math PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
-# The ported code keeps its authors' text as it was; two of GCC's warnings are false there.
+# The ported code keeps its authors' text as it was; two warnings are false there (the first
+# only GCC has).
 set_source_files_properties(src/base/math/rem_pio2_large.c src/base/math/trig.c
-  PROPERTIES COMPILE_OPTIONS "-Wno-maybe-uninitialized;-Wno-parentheses")
+  PROPERTIES COMPILE_OPTIONS "$<$<C_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>;-Wno-parentheses")
 
 add_library(ko STATIC
   $<TARGET_OBJECTS:ko_math>
