@@ -36,6 +36,8 @@ add_library(ko_math OBJECT
   src/base/math/trig.c
 )
 target_include_directories(ko_math PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+# A cast or an assignment rounds to its type even where the processor computes wider (x87).
+target_compile_options(ko_math PRIVATE $<$<C_COMPILER_ID:GNU>:-fexcess-precision=standard>)
 # The ported code keeps its authors' text as it was; two warnings are false there (the first
 # only GCC has).
 set_source_files_properties(src/base/math/rem_pio2_large.c src/base/math/trig.c

@@ -8,10 +8,10 @@
 #include <math.h>
 #include <stdint.h>
 
-// Every build evaluates double and float expressions in their own type (SSE2 or wasm).
-#if FLT_EVAL_METHOD != 0
-#error "the ported maths needs FLT_EVAL_METHOD == 0"
-#endif
+// The same bits everywhere need double and float arithmetic in their own type
+// (FLT_EVAL_METHOD 0: x86-64, arm64, wasm). Where it is wider (x87), the code stays correct
+// as musl's is, through the double_t it uses and the rounding of casts and assignments
+// (-fexcess-precision=standard), but the last bits are that processor's.
 
 #define KO_MATH_HIDDEN __attribute__((visibility("hidden")))
 
@@ -21,8 +21,14 @@
 #define predict_true(x) __builtin_expect(!!(x), 1)
 #define predict_false(x) __builtin_expect(x, 0)
 
-static inline float eval_as_float(float x) { return x; }
-static inline double eval_as_double(double x) { return x; }
+static inline float eval_as_float(float x) {
+  float y = x;
+  return y;
+}
+static inline double eval_as_double(double x) {
+  double y = x;
+  return y;
+}
 
 static inline float fp_barrierf(float x) {
   volatile float y = x;
