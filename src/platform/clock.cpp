@@ -85,7 +85,7 @@ uint32_t timeGetTime() {
 // waits. A message to a port of its own comes back as the next task, without the 4 ms floor
 // browsers put on nested timers, so a wait still ends on its millisecond. The spin yields
 // thousands of times a second: one channel serves them all, as a channel apiece leaves the
-// collector pauses of a tenth of a second.
+// collector pauses of 0.1 to 0.35 s every few seconds.
 EM_ASYNC_JS(void, koYieldToPage, (), {
   if (!Module.koYield) {
     var channel = new MessageChannel();
