@@ -17,6 +17,8 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 bash scripts/web.sh
-cmake --build build/web-host -j "$(nproc)" --target belmoko kodemo >/dev/null
+cmake --build build/web-host -j "${KO_JOBS:-$(nproc)}" --target belmoko kodemo >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/compare.js build/web build/web-host
+# kodemo's sound screen: the sound resumes on a gesture, the tune plays as natively.
+node tests/web/music.js build/web

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: Zlib
+// kodemo's sound screen in the page (Debian's chromium, headless, from 127.0.0.1): the sound
+// starts suspended and resumes on the first key press; the MIDI tune the page's synthesiser
+// renders is not silent and is close to the native synthesiser's render of the same file;
+// without the synthesiser's script or with a broken soundfont the program runs on silently,
+// having said why once.
+//   node music.js WEB_FOLDER
+const puppeteer = require('puppeteer-core');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const http = require('http');
+
+const web = path.resolve(process.argv[2]);
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ko-music-'));
+const soundFont = '/usr/share/sounds/sf2/TimGM6mb.sf2';
+const soundScreen = '13';
+const rate = 48000;
+const seconds = 3;  // compared from the tune's first sound on
+
+function serve() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  return new Promise(resolve => {
+    const server = http.createServer((req, res) => {
+      const file = path.join(web, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
+      if (!file.startsWith(web + path.sep)) { res.writeHead(403); res.end(); return; }
+      fs.readFile(file, (err, data) => {
+        if (err) { res.writeHead(404); res.end(); return; }
+        res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        res.end(data);
+      });
+    }).listen(0, '127.0.0.1', () => resolve(server));
+  });
+}
+
+// Opens kodemo on the sound screen. The page's own preRun hook runs `setup` (a function's
+// source, run in the page before main) so a case can change the file system or listen in.
+async function open(browser, port, query, setup) {
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', m => log.push(m.text()));
+  await page.evaluateOnNewDocument(src => { window.koPreRun = [new Function(src)]; }, setup || '');
+  await page.goto(`http://127.0.0.1:${port}/index.html?program=kodemo&screen=${soundScreen}&${query}`);
+  return { page, log };
+}
+
+// Keeps every sample the synthesiser renders (interleaved stereo) in window.koTune, and where
+// the first sound is in koTuneStart.
+const listen = `
+  const S = Module.koSynth;
+  let write = S._fluid_synth_write_float;
+  window.koTune = [];
+  window.koTuneLength = 0;
+  window.koTuneStart = -1;
+  const listener = function (synth, len, l) {
+    const r = write.apply(null, arguments);
+    const got = Array.from(S.HEAPF32.subarray(l >> 2, (l >> 2) + 2 * len));
+    const i = got.findIndex(x => Math.abs(x) > 1e-6);
+    if (koTuneStart < 0 && i >= 0) koTuneStart = koTuneLength + i;
+    koTune.push(got);
+    koTuneLength += got.length;
+    return r;
+  };
+  // The module's export replaces itself on its first call: that replacement is kept behind us.
+  Object.defineProperty(S, '_fluid_synth_write_float', { get: () => listener, set: f => { write = f; } });`;
+
+const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
+
+(async () => {
+  const server = await serve();
+  const port = server.address().port;
+  const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--window-size=800,600'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: process.env.KO_CHROMIUM || '/usr/bin/chromium',
+                                           args, userDataDir: path.join(scratch, 'profile') });
+  let passed = 0, failed = 0;
+  const check = (what, ok, why) => {
+    if (ok) { ++passed; console.log(`ok   ${what}`); } else { ++failed; console.log(`FAIL ${what}: ${why}`); }
+  };
+
+  // Headless chromium starts the page's sound running whatever its autoplay setting, so the
+  // page's sound is suspended here as a browser does until the first gesture; a key press or a
+  // click must resume it.
+  const gestures = [
+    { what: 'a key press', act: page => page.keyboard.press('Shift') },
+    { what: 'a click', act: page => page.click('#canvas') },
+  ];
+  for (const g of gestures) {
+    const { page } = await open(browser, port, 'frames=100000');
+    await page.waitForFunction('window.Module && Module.SDL2 && Module.SDL2.audioContext', { timeout: 60000 });
+    const before = await page.evaluate('Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)');
+    await page.focus('#canvas');
+    await g.act(page);
+    await page.waitForFunction('Module.SDL2.audioContext.state === "running"', { timeout: 5000 }).catch(() => {});
+    const after = await page.evaluate('Module.SDL2.audioContext.state');
+    await page.close();
+    check(`the sound resumes on ${g.what}`, before === 'suspended' && after === 'running',
+          `the sound was ${before} before and ${after} after`);
+  }
+
+  // The tune, with a window as a player has it.
+  {
+    const { page, log } = await open(browser, port, 'frames=100000', listen);
+    // Enough rendered to hold the compared stretch after the sound screen's start.
+    const want = 2 * rate * (seconds + 1);
+    await page.waitForFunction(n => koTuneStart >= 0 && koTuneLength - koTuneStart > n,
+                               { timeout: 30000, polling: 200 }, want).catch(() => {});
+    const got = Float32Array.from((await page.evaluate('window.koTune')).flat());
+    const tune = Buffer.from(await page.evaluate('Array.from(window.koFile("tune.mid") || [])'));
+    await page.close();
+    const loaded = log.includes(`midi: soundfont ${soundFont}`);
+    const start = first(got);
+    const peak = got.reduce((m, x) => Math.max(m, Math.abs(x)), 0);
+    check('the page plays the tune', loaded && start >= 0 && peak > 0.01,
+          `soundfont line ${loaded ? 'seen' : 'missing'}, peak ${peak} over ${got.length / 2} frames: ${log.slice(-3).join(' | ')}`);
+    if (start >= 0) {
+      // The bytes the page played, rendered by the machine's synthesiser as the native build does.
+      const ref = path.join(scratch, 'native.f32');
+      fs.writeFileSync(path.join(scratch, 'tune.mid'), tune);
+      execFileSync('python3', [path.join(__dirname, 'render_midi.py'), soundFont,
+                               path.join(scratch, 'tune.mid'), String(seconds + 1), ref]);
+      const b = fs.readFileSync(ref);
+      const mine = new Float32Array(b.buffer, b.byteOffset, b.length / 4);
+      const from = first(mine);
+      const n = Math.min(2 * rate * seconds, got.length - start, mine.length - from);
+      let diff = 0, energy = 0;
+      for (let i = 0; i < n; ++i) {
+        const d = got[start + i] - mine[from + i];
+        diff += d * d;
+        energy += mine[from + i] * mine[from + i];
+      }
+      const db = 10 * Math.log10(diff / energy);
+      console.log(`info tune_vs_native_db ${db.toFixed(1)} over ${(n / 2 / rate).toFixed(2)} s`);
+      check('the tune matches the native render', n >= 2 * rate * seconds && db < -50,
+            `${db.toFixed(1)} dB over ${n / 2} frames`);
+    }
+  }
+
+  // The failures: the program ends normally, silent, with one line saying why.
+  const failures = [
+    { what: 'without the synthesiser script', block: true,
+      line: 'midi: the synthesiser libfluidsynth-2.3.0.js did not load (HTTP 404); music stays silent' },
+    { what: 'with a soundfont that is not one', // Put over the preloaded file once it is there, before main.
+      setup: `Module.onRuntimeInitialized = () => FS.writeFile('${soundFont}', 'not a soundfont');`,
+      line: `midi: soundfont ${soundFont} could not be loaded; music stays silent` },
+  ];
+  for (const f of failures) {
+    const page = await browser.newPage();
+    const log = [];
+    page.on('console', m => log.push(m.text()));
+    if (f.block) {
+      await page.setRequestInterception(true);
+      page.on('request', r => r.url().endsWith('/libfluidsynth-2.3.0.js') ? r.respond({ status: 404, body: '' }) : r.continue());
+    }
+    await page.evaluateOnNewDocument(src => { window.koPreRun = [new Function(src)]; }, f.setup || '');
+    await page.goto(`http://127.0.0.1:${port}/index.html?program=kodemo&screen=${soundScreen}&headless&no-wait&frames=60`);
+    await page.waitForFunction('window.koExit !== null', { timeout: 60000, polling: 50 }).catch(() => {});
+    const exit = await page.evaluate('window.koExit');
+    await page.close();
+    const said = log.filter(l => l.startsWith('midi: '));
+    check(f.what, exit === 0 && said.length === 1 && said[0] === f.line,
+          `ended with ${exit}, said ${JSON.stringify(said)}`);
+  }
+
+  await browser.close();
+  server.close();
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})().catch(e => { console.error(e); process.exit(1); });
