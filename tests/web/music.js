@@ -2,8 +2,8 @@
 // kodemo's sound screen in the page (Debian's chromium, headless, from 127.0.0.1): the sound
 // starts suspended and resumes on the first key press; the MIDI tune the page's synthesiser
 // renders is not silent and is close to the native synthesiser's render of the same file;
-// without the synthesiser's script or with a broken soundfont the program runs on silently,
-// having said why once.
+// without the synthesiser's script, with a broken soundfont or a synthesiser that throws, the
+// program runs on silently, having said why once.
 //   node music.js WEB_FOLDER
 const puppeteer = require('puppeteer-core');
 const { execFileSync } = require('child_process');
@@ -138,13 +138,15 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
     }
   }
 
-  // The failures: the program ends normally, silent, with one line saying why.
+  // The failures: the program ends normally, silent, having said why once.
   const failures = [
     { what: 'without the synthesiser script', block: true,
       line: 'midi: the synthesiser libfluidsynth-2.3.0.js did not load (HTTP 404); music stays silent' },
     { what: 'with a soundfont that is not one', // Put over the preloaded file once it is there, before main.
       setup: `Module.onRuntimeInitialized = () => FS.writeFile('${soundFont}', 'not a soundfont');`,
       line: `midi: soundfont ${soundFont} could not be loaded; music stays silent` },
+    { what: 'when the synthesiser throws', setup: `Module.koSynth._fluid_player_play = () => { throw new Error('broken'); };`,
+      lines: [`midi: soundfont ${soundFont}`, 'midi: the synthesiser failed (Error: broken); music stays silent'] },
   ];
   for (const f of failures) {
     const page = await browser.newPage();
@@ -160,7 +162,8 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
     const exit = await page.evaluate('window.koExit');
     await page.close();
     const said = log.filter(l => l.startsWith('midi: '));
-    check(f.what, exit === 0 && said.length === 1 && said[0] === f.line,
+    const want = f.lines || [f.line];
+    check(f.what, exit === 0 && JSON.stringify(said) === JSON.stringify(want),
           `ended with ${exit}, said ${JSON.stringify(said)}`);
   }
 

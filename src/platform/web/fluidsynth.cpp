@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: Zlib
 // Forwards the synthesiser's calls to its own wasm module (Module.koSynth, loaded by the page).
 // That module has its own heap and file system: strings, MIDI files and soundfonts are copied
-// into it, rendered samples copied out. Any failure there is FLUID_FAILED or a null handle.
+// into it, rendered samples copied out. Any failure there is FLUID_FAILED or a null handle; a
+// call that throws ends the module's use, said once.
 #include "fluidsynth.h"
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,10 @@
 namespace {
 
 EM_JS(int, ko_synth_ready, (), { return Module['koSynth'] ? 1 : 0; });
+
+// A call that threw: the module is in no known state, so it is not called again.
+constexpr int kThrew = -2;
+EM_JS(void, ko_synth_drop, (), { Module['koSynth'] = null; });
 
 // Why the page has no synthesiser, as the page noted it.
 EM_JS(void, ko_synth_why, (char* out, int size), {
@@ -26,9 +32,9 @@ EM_JS(int, ko_synth_call, (const char* name, int a, int b, int c, int d, int e, 
   if (!fn) return -1;
   try {
     return fn(a, b, c, d, e, f, g, h) | 0;
-  } catch (err) {
-    console.warn('midi: the synthesiser failed: ' + err);
-    return -1;
+  } catch (e) {
+    Module['koSynthError'] = String(e);
+    return -2;
   }
 });
 
@@ -36,17 +42,23 @@ EM_JS(int, ko_synth_setnum, (int settings, int name, double value), {
   var S = Module['koSynth'];
   try {
     return S ? S['_fluid_settings_setnum'](settings, name, value) | 0 : -1;
-  } catch (err) {
-    return -1;
+  } catch (e) {
+    Module['koSynthError'] = String(e);
+    return -2;
   }
 });
 
 // Copies bytes of ours into a fresh block of the module's heap; 0 when it has no room.
 EM_JS(int, ko_synth_put, (const void* bytes, int size), {
   var S = Module['koSynth'];
-  var p = S ? S['_malloc'](size > 0 ? size : 1) : 0;
-  if (p) S['HEAPU8'].set(HEAPU8.subarray(bytes, bytes + size), p);
-  return p;
+  try {
+    var p = S ? S['_malloc'](size > 0 ? size : 1) : 0;
+    if (p) S['HEAPU8'].set(HEAPU8.subarray(bytes, bytes + size), p);
+    return p;
+  } catch (e) {
+    Module['koSynthError'] = String(e);
+    return -2;
+  }
 });
 
 // Renders into a block of the module's heap kept for it, then copies each channel out to the
@@ -75,9 +87,9 @@ EM_JS(int, ko_synth_write, (int synth, int len, float* lout, int loff, int lincr
       }
     }
     return 0;
-  } catch (err) {
-    console.warn('midi: the synthesiser failed: ' + err);
-    return -1;
+  } catch (e) {
+    Module['koSynthError'] = String(e);
+    return -2;
   }
 });
 
@@ -90,7 +102,7 @@ EM_JS(int, ko_synth_sfload, (int synth, const char* path, int reset), {
   var data;
   try {
     data = FS.readFile(name);
-  } catch (err) {
+  } catch (e) {
     return -1;
   }
   var bytes = new TextEncoder().encode(name);
@@ -106,17 +118,27 @@ EM_JS(int, ko_synth_sfload, (int synth, const char* path, int reset), {
       S['HEAPU8'][p + bytes.length] = 0;
       id = S['_fluid_synth_sfload'](synth, p, reset) | 0;
     }
-  } catch (err) {
-    console.warn('midi: the synthesiser failed: ' + err);
-    id = -1;
+    if (p) S['_free'](p);
+  } catch (e) {
+    Module['koSynthError'] = String(e);
+    return -2;
   }
-  if (p) S['_free'](p);
   try {
     S.FS.unlink(name);
-  } catch (err) {
+  } catch (e) {
   }
   return id;
 });
+
+// Said once; every later call finds no module and fails quietly.
+int Checked(int r) {
+  if (r != kThrew) return r;
+  char why[200];
+  ko_synth_why(why, sizeof why);
+  ko_synth_drop();
+  std::fprintf(stderr, "midi: the synthesiser failed (%s); music stays silent\n", why);
+  return FLUID_FAILED;
+}
 
 int H(const void* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p)); }
 template <class T> T* P(int address) {
@@ -125,13 +147,14 @@ template <class T> T* P(int address) {
 
 int Call(const char* name, int a = 0, int b = 0, int c = 0, int d = 0, int e = 0, int f = 0,
          int g = 0, int h = 0) {
-  return ko_synth_call(name, a, b, c, d, e, f, g, h);
+  return Checked(ko_synth_call(name, a, b, c, d, e, f, g, h));
 }
 
 // A string of ours as a copy in the module's heap, freed when done.
 struct Copy {
   int at;
-  Copy(const void* bytes, size_t size) : at(size < 0x7fffffff ? ko_synth_put(bytes, int(size)) : 0) {}
+  Copy(const void* bytes, size_t size)
+      : at(size < 0x7fffffff ? std::max(Checked(ko_synth_put(bytes, int(size))), 0) : 0) {}
   explicit Copy(const char* s) : Copy(s, s ? std::strlen(s) + 1 : 0) {}
   ~Copy() {
     if (at) Call("free", at);
@@ -166,7 +189,7 @@ int fluid_settings_setint(fluid_settings_t* settings, const char* name, int valu
 int fluid_settings_setnum(fluid_settings_t* settings, const char* name, double value) {
   if (!settings || !name) return FLUID_FAILED;
   Copy n(name);
-  return n.at ? ko_synth_setnum(H(settings), n.at, value) : FLUID_FAILED;
+  return n.at ? Checked(ko_synth_setnum(H(settings), n.at, value)) : FLUID_FAILED;
 }
 
 int fluid_settings_setstr(fluid_settings_t* settings, const char* name, const char* value) {
@@ -185,7 +208,7 @@ void delete_fluid_synth(fluid_synth_t* synth) {
 
 int fluid_synth_sfload(fluid_synth_t* synth, const char* filename, int reset_presets) {
   if (!synth || !filename) return FLUID_FAILED;
-  return ko_synth_sfload(H(synth), filename, reset_presets);
+  return Checked(ko_synth_sfload(H(synth), filename, reset_presets));
 }
 
 int fluid_synth_all_sounds_off(fluid_synth_t* synth, int channel) {
@@ -200,8 +223,8 @@ int fluid_synth_write_float(fluid_synth_t* synth, int len, void* lout, int loff,
                             void* rout, int roff, int rincr) {
   if (!synth || !lout || !rout || len < 0) return FLUID_FAILED;
   if (len == 0) return FLUID_OK;
-  return ko_synth_write(H(synth), len, static_cast<float*>(lout), loff, lincr,
-                        static_cast<float*>(rout), roff, rincr);
+  return Checked(ko_synth_write(H(synth), len, static_cast<float*>(lout), loff, lincr,
+                                static_cast<float*>(rout), roff, rincr));
 }
 
 fluid_player_t* new_fluid_player(fluid_synth_t* synth) {
