@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
-for p in chromium nodejs; do
+for p in chromium nodejs python3; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # npm comes with the machine's Node.js where that is not Debian's; Debian's is its own package.

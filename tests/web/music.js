@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
-// kodemo's sound screen in the page (Debian's chromium, headless, from 127.0.0.1): the sound
-// starts suspended and resumes on the first key press; the MIDI tune the page's synthesiser
+// kodemo's sound screen in the page (Debian's chromium, headless, from 127.0.0.1): suspended
+// sound resumes on a key press or a click; the MIDI tune the page's synthesiser
 // renders is not silent and is close to the native synthesiser's render of the same file;
 // without the synthesiser's script, with a broken soundfont or a synthesiser that throws, the
 // program runs on silently, having said why once.
