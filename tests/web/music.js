@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Zlib
-// kodemo's sound screen in the page (Debian's chromium, headless, from 127.0.0.1): suspended
-// sound resumes on a key press or a click; the MIDI tune the page's synthesiser
-// renders is not silent and is close to the native synthesiser's render of the same file;
+// kodemo's sound screen in the page (Debian's chromium, headless, from 127.0.0.1): the sound,
+// suspended until the first gesture, resumes on a key press or a click; the MIDI tune the
+// page's synthesiser renders is not silent and is close to the native synthesiser's render;
 // without the synthesiser's script, with a broken soundfont or a synthesiser that throws, the
 // program runs on silently, having said why once.
 //   node music.js WEB_FOLDER
@@ -80,29 +80,43 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
     if (ok) { ++passed; console.log(`ok   ${what}`); } else { ++failed; console.log(`FAIL ${what}: ${why}`); }
   };
 
-  // Headless chromium starts the page's sound running whatever its autoplay setting, so the
-  // page's sound is suspended here as a browser does until the first gesture; a key press or a
-  // click must resume it.
+  // The page's sound starts suspended, as browsers keep it until the first gesture, and a key
+  // press or a click must resume it. The page notes each state itself: a test's own calls into
+  // the page count as gestures.
+  const watch = `setInterval(() => {
+    const c = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    window.koSound = window.koSound || [];
+    if (c && koSound[koSound.length - 1] !== c.state) koSound.push(c.state);
+  }, 10);`;
   const gestures = [
-    { what: 'a key press', act: page => page.keyboard.press('Shift') },
-    { what: 'a click', act: page => page.click('#canvas') },
+    { what: 'a key press', act: page => page.keyboard.press('KeyA') },
+    { what: 'a click', act: page => page.mouse.click(400, 300) },
+    // The browser does not count a lone modifier as a gesture; the key after it resumes.
+    { what: 'a key press after a Shift', act: async page => {
+      await page.keyboard.press('Shift');
+      await pause(200);
+      await page.keyboard.press('KeyA');
+    } },
   ];
+  const pause = ms => new Promise(r => setTimeout(r, ms));
   for (const g of gestures) {
-    const { page } = await open(browser, port, 'frames=100000');
-    await page.waitForFunction('window.Module && Module.SDL2 && Module.SDL2.audioContext', { timeout: 60000 });
-    const before = await page.evaluate('Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)');
-    await page.focus('#canvas');
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(watch);
+    await page.goto(`http://127.0.0.1:${port}/index.html?program=kodemo&screen=${soundScreen}&frames=100000`);
+    await pause(2000);
     await g.act(page);
-    await page.waitForFunction('Module.SDL2.audioContext.state === "running"', { timeout: 5000 }).catch(() => {});
-    const after = await page.evaluate('Module.SDL2.audioContext.state');
+    await pause(500);
+    const states = await page.evaluate('window.koSound');
     await page.close();
-    check(`the sound resumes on ${g.what}`, before === 'suspended' && after === 'running',
-          `the sound was ${before} before and ${after} after`);
+    check(`the sound resumes on ${g.what}`, JSON.stringify(states) === '["suspended","running"]',
+          `the sound went ${JSON.stringify(states)}`);
   }
 
   // The tune, with a window as a player has it.
   {
     const { page, log } = await open(browser, port, 'frames=100000', listen);
+    await pause(500);
+    await page.keyboard.press('KeyA');
     // Enough rendered to hold the compared stretch after the sound screen's start.
     const want = 2 * rate * (seconds + 1);
     await page.waitForFunction(n => koTuneStart >= 0 && koTuneLength - koTuneStart > n,
