@@ -40,10 +40,12 @@ cp -r build/web-host/BMP build/web-host/map_data.txt "$stage/game/game/"
 mkdir -p "$stage/game/game/keys"
 cp tests/data/keys/*.keys "$stage/game/game/keys/" 2>/dev/null || true
 cp build/web-host/demo-sounds/* "$stage/demo/game/"
-# kodemo plays MIDI: the soundfont where the native search finds it, and the synthesiser's
-# wasm build (npm's, pinned in web/synth) beside the pages.
+# kodemo plays MIDI: the soundfont where the native search finds it, cut to the presets its
+# tune selects (the same render in a tenth of the download), and the synthesiser's wasm build
+# (npm's, pinned in web/synth) beside the pages.
 mkdir -p "$stage/demo/usr/share/sounds/sf2"
-cp /usr/share/sounds/sf2/TimGM6mb.sf2 "$stage/demo/usr/share/sounds/sf2/"
+python3 scripts/sf2_subset.py /usr/share/sounds/sf2/TimGM6mb.sf2 \
+  "$stage/demo/usr/share/sounds/sf2/TimGM6mb.sf2" "$stage"/demo/game/*.mid >/dev/null
 (cd web/synth && npm ci --no-audit --no-fund --silent)
 
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \

@@ -123,6 +123,7 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
                                { timeout: 30000, polling: 200 }, want).catch(() => {});
     const got = Float32Array.from((await page.evaluate('window.koTune')).flat());
     const tune = Buffer.from(await page.evaluate('Array.from(window.koFile("tune.mid") || [])'));
+    const font = Buffer.from(await page.evaluate(`Array.from(window.koFile('${soundFont}') || [])`));
     await page.close();
     const loaded = log.includes(`midi: soundfont ${soundFont}`);
     const start = first(got);
@@ -149,6 +150,17 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
       console.log(`info tune_vs_native_db ${db.toFixed(1)} over ${(n / 2 / rate).toFixed(2)} s`);
       check('the tune matches the native render', n >= 2 * rate * seconds && db < -50,
             `${db.toFixed(1)} dB over ${n / 2} frames`);
+      // The page's soundfont holds only the tune's presets: natively the whole tune and its
+      // release renders the same samples with it as with the whole font.
+      const cut = path.join(scratch, 'page.sf2');
+      fs.writeFileSync(cut, font);
+      const whole = [soundFont, cut].map((f, i) => {
+        const out = path.join(scratch, `whole${i}.f32`);
+        execFileSync('python3', [path.join(__dirname, 'render_midi.py'), f, path.join(scratch, 'tune.mid'), '20', out]);
+        return fs.readFileSync(out);
+      });
+      check("the page's soundfont renders the tune as the whole font", whole[0].equals(whole[1]),
+            `the native renders with ${soundFont} and the page's ${font.length} bytes differ`);
     }
   }
 
