@@ -17,7 +17,7 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ko-music-'));
 const soundFont = '/usr/share/sounds/sf2/TimGM6mb.sf2';
 const soundScreen = '13';
 const rate = 48000;
-const seconds = 3;  // compared from the tune's first sound on
+const seconds = 6;  // compared from the tune's first sound on, before it loops
 
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
