@@ -81,13 +81,20 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
   };
 
   // The page's sound starts suspended, as browsers keep it until the first gesture, and a key
-  // press or a click must resume it. The page notes each state itself: a test's own calls into
+  // press or a click must resume it. The page says each state itself: a test's own calls into
   // the page count as gestures.
   const watch = `setInterval(() => {
     const c = window.Module && Module.SDL2 && Module.SDL2.audioContext;
     window.koSound = window.koSound || [];
-    if (c && koSound[koSound.length - 1] !== c.state) koSound.push(c.state);
+    if (c && koSound[koSound.length - 1] !== c.state) {
+      koSound.push(c.state);
+      console.log('sound: ' + c.state);
+    }
   }, 10);`;
+  const heard = (page, line, ms) => new Promise(resolve => {
+    const timer = setTimeout(resolve, ms);
+    page.on('console', m => { if (m.text() === line) { clearTimeout(timer); resolve(); } });
+  });
   const gestures = [
     { what: 'a key press', act: page => page.keyboard.press('KeyA') },
     { what: 'a click', act: page => page.mouse.click(400, 300) },
@@ -102,10 +109,12 @@ const first = a => a.findIndex(x => Math.abs(x) > 1e-6);
   for (const g of gestures) {
     const page = await browser.newPage();
     await page.evaluateOnNewDocument(watch);
+    const opened = heard(page, 'sound: suspended', 60000);
     await page.goto(`http://127.0.0.1:${port}/index.html?program=kodemo&screen=${soundScreen}&frames=100000`);
-    await pause(2000);
+    await opened;
+    const resumed = heard(page, 'sound: running', 5000);
     await g.act(page);
-    await pause(500);
+    await resumed;
     const states = await page.evaluate('window.koSound');
     await page.close();
     check(`the sound resumes on ${g.what}`, JSON.stringify(states) === '["suspended","running"]',
