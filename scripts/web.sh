@@ -9,9 +9,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# --- brotli makes the compressed copies the server sends
+if ! command -v brotli >/dev/null; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends brotli
+fi
+# ---
 prefix=$(bash scripts/web_deps.sh)
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+jobs=${KO_WEB_JOBS:-$(nproc)}
 
 # What a native build makes and the page only reads.
 cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
@@ -25,13 +33,17 @@ build/web-host/kodemo_sounds build/web-host/demo-sounds >/dev/null
 # they sit natively, so fontconfig chooses the same faces. Only the faces the programs use.
 stage=build/web-stage
 rm -rf "$stage"
-fonts=(/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
-       /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# --- faces per page: the game draws with the gothic face only (its debug text and labels);
+# kodemo asks for the gothic and the mincho face; neither asks for bold, which is synthesised.
+gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+mincho=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
+declare -A faces=([game]="$gothic" [demo]="$gothic $mincho")
+# ---
 for tree in game demo; do
   root=$stage/$tree
   mkdir -p "$root/game" "$root/etc"
   cp -rL /etc/fonts "$root/etc/fonts"
-  for f in "${fonts[@]}"; do
+  for f in ${faces[$tree]}; do
     mkdir -p "$root$(dirname "$f")"
     cp "$f" "$root$f"
   done
@@ -53,6 +65,34 @@ rm -rf build/web
 mkdir -p build/web
 cp web/index.html build/web/
 for p in belmoko kodemo; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
+# --- compressed copies beside each file, which web/serve.js sends to a browser accepting them;
+# a file unchanged since the last build keeps its copies (brotli at its top levels is slow).
+kept=build/web-wasm/compressed
+mkdir -p "$kept"
+pids=()
+for f in build/web/*; do
+  n=$(basename "$f")
+  (
+    if ! cmp -s "$f" "$kept/$n"; then
+      rm -f "$kept/$n"
+      gzip -9 -n -c "$f" >"$kept/$n.gz"
+      brotli -q 10 -c "$f" >"$kept/$n.br"
+      cp "$f" "$kept/$n"
+    fi
+    cp "$kept/$n.gz" "$kept/$n.br" build/web/
+  ) &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || { echo "web: compressing build/web failed" >&2; exit 1; }; done
+# What each page fetches: the page, the program's .js, .wasm and .data.
+size() { stat -c %s "$@" | awk '{ s += $1 } END { print s }'; }
+for p in belmoko kodemo; do
+  files=(index.html $p.js $p.wasm $p.data)
+  printf 'web: %s page download %s bytes with brotli, %s with gzip, %s uncompressed\n' "$p" \
+    "$(cd build/web && size "${files[@]/%/.br}")" "$(cd build/web && size "${files[@]/%/.gz}")" \
+    "$(cd build/web && size "${files[@]}")"
+done
+# ---
 echo "web: build/web written ($(du -sh build/web | cut -f1))"
 if [ "${1:-}" = "--serve" ]; then
   exec node web/serve.js build/web
