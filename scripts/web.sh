@@ -9,12 +9,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# --- brotli makes the compressed copies the server sends
-if ! command -v brotli >/dev/null; then
+# --- brotli makes the compressed copies the server sends; fontTools cuts kodemo's faces
+need=()
+for p in brotli python3-fonttools; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends brotli
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 # ---
 prefix=$(bash scripts/web_deps.sh)
@@ -52,6 +56,13 @@ cp -r build/web-host/BMP build/web-host/map_data.txt "$stage/game/game/"
 mkdir -p "$stage/game/game/keys"
 cp tests/data/keys/*.keys "$stage/game/game/keys/" 2>/dev/null || true
 cp build/web-host/demo-sounds/* "$stage/demo/game/"
+# --- kodemo draws only its own texts: its faces are cut to the characters its sources hold
+# (and ASCII, kana, punctuation), which draw as the whole faces do.
+mapfile -t demo_sources < <(find demo -name '*.cpp' -o -name '*.h' | sort)
+for f in ${faces[demo]}; do
+  /usr/bin/python3 scripts/web_faces.py "$f" "$stage/demo$f" "${demo_sources[@]}"
+done
+# ---
 
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \

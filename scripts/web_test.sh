@@ -17,6 +17,6 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 bash scripts/web.sh
-cmake --build build/web-host -j "$(nproc)" --target belmoko kodemo >/dev/null
+cmake --build build/web-host -j "${KO_WEB_JOBS:-$(nproc)}" --target belmoko kodemo >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/compare.js build/web build/web-host
