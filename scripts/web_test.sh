@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
 # Builds the pages (scripts/web.sh) and plays them in Debian's chromium, headless, against the
-# native build of the same tree: every capture and state file must be the same bytes.
+# native build of the same tree: every capture and state file must be the same bytes. First the
+# maths digest: the maths the pages compute with gives the same bits as natively.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
@@ -17,6 +18,7 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 bash scripts/web.sh
+bash scripts/math_digest.sh
 cmake --build build/web-host -j "${KO_WEB_JOBS:-$(nproc)}" --target belmoko kodemo >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/compare.js build/web build/web-host
