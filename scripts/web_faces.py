@@ -10,6 +10,7 @@
 import sys
 
 from fontTools import subset
+from fontTools.ttLib import TTLibError
 
 
 def characters(sources):
@@ -48,7 +49,7 @@ def main():
         cutter.populate(unicodes=[ord(c) for c in characters(sources)])
         cutter.subset(font)
         subset.save_font(font, out, options)
-    except (OSError, UnicodeError) as e:
+    except (OSError, UnicodeError, TTLibError) as e:
         sys.exit(f'web_faces.py: {face} -> {out}: {e}')
 
 
