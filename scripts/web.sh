@@ -23,7 +23,7 @@ fi
 # ---
 prefix=$(bash scripts/web_deps.sh)
 export NODE_PATH=/usr/share/nodejs
-jobs=${KO_WEB_JOBS:-$(nproc)}
+jobs=${KO_JOBS:-$(nproc)}
 
 # What a native build makes and the page only reads.
 cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
@@ -56,6 +56,13 @@ cp -r build/web-host/BMP build/web-host/map_data.txt "$stage/game/game/"
 mkdir -p "$stage/game/game/keys"
 cp tests/data/keys/*.keys "$stage/game/game/keys/" 2>/dev/null || true
 cp build/web-host/demo-sounds/* "$stage/demo/game/"
+# kodemo plays MIDI: the soundfont where the native search finds it, cut to the presets its
+# tune selects (the same render in a tenth of the download), and the synthesiser's wasm build
+# (npm's, pinned in web/synth) beside the pages.
+mkdir -p "$stage/demo/usr/share/sounds/sf2"
+python3 scripts/sf2_subset.py /usr/share/sounds/sf2/TimGM6mb.sf2 \
+  "$stage/demo/usr/share/sounds/sf2/TimGM6mb.sf2" "$stage"/demo/game/*.mid >/dev/null
+(cd web/synth && npm ci --no-audit --no-fund --silent)
 # --- kodemo draws only its own texts: its faces are cut to the characters its sources hold
 # (and ASCII, kana, punctuation), which draw as the whole faces do.
 mapfile -t demo_sources < <(find demo -name '*.cpp' -o -name '*.h' | sort)
@@ -76,6 +83,8 @@ rm -rf build/web
 mkdir -p build/web
 cp web/index.html build/web/
 for p in belmoko kodemo; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
+synth=web/synth/node_modules/js-synthesizer/externals
+cp "$synth/libfluidsynth-2.3.0.js" "$synth/LICENSE.fluidsynth.txt" build/web/
 # --- compressed copies beside each file, which web/serve.js sends to a browser accepting them;
 # a file unchanged since the last build keeps its copies (brotli at its top levels is slow).
 kept=build/web-wasm/compressed
@@ -95,10 +104,12 @@ for f in build/web/*; do
   pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid" || { echo "web: compressing build/web failed" >&2; exit 1; }; done
-# What each page fetches: the page, the program's .js, .wasm and .data.
+# What each page fetches: the page, the program's .js, .wasm and .data, and kodemo the
+# synthesiser.
 size() { stat -c %s "$@" | awk '{ s += $1 } END { print s }'; }
 for p in belmoko kodemo; do
   files=(index.html $p.js $p.wasm $p.data)
+  [ $p = kodemo ] && files+=(libfluidsynth-2.3.0.js)
   printf 'web: %s page download %s bytes with brotli, %s with gzip, %s uncompressed\n' "$p" \
     "$(cd build/web && size "${files[@]/%/.br}")" "$(cd build/web && size "${files[@]/%/.gz}")" \
     "$(cd build/web && size "${files[@]}")"

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 need=()
-for p in chromium nodejs; do
+for p in chromium nodejs python3; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # npm comes with the machine's Node.js where that is not Debian's; Debian's is its own package.
@@ -19,6 +19,8 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 bash scripts/web.sh
 bash scripts/math_digest.sh
-cmake --build build/web-host -j "${KO_WEB_JOBS:-$(nproc)}" --target belmoko kodemo >/dev/null
+cmake --build build/web-host -j "${KO_JOBS:-$(nproc)}" --target belmoko kodemo >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
 node tests/web/compare.js build/web build/web-host
+# kodemo's sound screen: the sound resumes on a gesture, the tune plays as natively.
+node tests/web/music.js build/web
