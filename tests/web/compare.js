@@ -137,7 +137,8 @@ async function runPage(browser, port, c, headless, opts = {}) {
   const log = [];
   page.on('console', m => log.push(m.text()));
   page.on('response', r => {
-    if (r.status() === 200) encodings.set(path.basename(new URL(r.url()).pathname), r.headers()['content-encoding']);
+    // (The synthesiser's wasm comes from a data: address, not the server.)
+    if (r.status() === 200 && r.url().startsWith('http://127.0.0.1:')) encodings.set(path.basename(new URL(r.url()).pathname), r.headers()['content-encoding']);
   });
   if (opts.viewport) await page.setViewport({ ...opts.viewport, deviceScaleFactor: 1 });
   await page.evaluateOnNewDocument((pad, keepFrame) => {
