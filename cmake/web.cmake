@@ -18,6 +18,11 @@ foreach(program belmoko kodemo)
     -sMODULARIZE=0 -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     -L${KO_WEB_PREFIX}/lib -lexpat)
 endforeach()
+# --- the browser test reads what the library saw of the mouse through this
+foreach(program belmoko kodemo)
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/web/input_probe.cpp)
+endforeach()
+# ---
 if(KO_WEB_DATA_GAME)
   target_link_options(belmoko PRIVATE --preload-file ${KO_WEB_DATA_GAME}@/)
 endif()
