@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
-# Builds the game and kodemo as pages into build/web (index.html, the .js, .wasm and .data):
+# Builds the game, kodemo and the minimal example as pages into build/web (index.html, the
+# .js, .wasm and .data of each; ?program=kodemo or ?program=minimal picks the others):
 #   scripts/web.sh            build
 #   scripts/web.sh --serve    build, then serve build/web on 127.0.0.1 (prints the address)
 # The wasm libraries come from scripts/web_deps.sh (cached outside the clone); the pictures,
@@ -9,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# --- brotli makes the compressed copies the server sends; fontTools cuts kodemo's faces
+# brotli makes the compressed copies the server sends; fontTools cuts kodemo's faces
 need=()
 for p in brotli python3-fonttools; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
@@ -20,30 +21,29 @@ if [ ${#need[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
-# ---
 prefix=$(bash scripts/web_deps.sh)
 export NODE_PATH=/usr/share/nodejs
 jobs=${KO_JOBS:-$(nproc)}
 
 # What a native build makes and the page only reads.
 cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
-cmake --build build/web-host -j "$jobs" --target assets kodemo_sounds cp932gen >/dev/null
+cmake --build build/web-host -j "$jobs" --target assets kodemo_sounds cp932gen make_blip >/dev/null
 mkdir -p build/web-host/ko
 build/web-host/cp932gen build/web-host/cp932_table.inc build/web-host/ko/cp932_table.h
 mkdir -p build/web-host/demo-sounds
 build/web-host/kodemo_sounds build/web-host/demo-sounds >/dev/null
+build/web-host/make_blip build/web-host/blip.wav
 
 # Each page's file tree: game/ is its working folder; fonts and their configuration sit where
 # they sit natively, so fontconfig chooses the same faces. Only the faces the programs use.
 stage=build/web-stage
 rm -rf "$stage"
-# --- faces per page: the game draws with the gothic face only (its debug text and labels);
-# kodemo asks for the gothic and the mincho face; neither asks for bold, which is synthesised.
+# Faces per page: the game and the example draw with the gothic face only; kodemo asks for
+# the gothic and the mincho face; none asks for bold, which is synthesised.
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 mincho=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
-declare -A faces=([game]="$gothic" [demo]="$gothic $mincho")
-# ---
-for tree in game demo; do
+declare -A faces=([game]="$gothic" [demo]="$gothic $mincho" [minimal]="$gothic")
+for tree in game demo minimal; do
   root=$stage/$tree
   mkdir -p "$root/game" "$root/etc"
   cp -rL /etc/fonts "$root/etc/fonts"
@@ -56,6 +56,7 @@ cp -r build/web-host/BMP build/web-host/map_data.txt "$stage/game/game/"
 mkdir -p "$stage/game/game/keys"
 cp tests/data/keys/*.keys "$stage/game/game/keys/" 2>/dev/null || true
 cp build/web-host/demo-sounds/* "$stage/demo/game/"
+cp build/web-host/blip.wav "$stage/minimal/game/"
 # kodemo plays MIDI: the soundfont where the native search finds it, cut to the presets its
 # tune selects (the same render in a tenth of the download), and the synthesiser's wasm build
 # (npm's, pinned in web/synth) beside the pages.
@@ -63,29 +64,30 @@ mkdir -p "$stage/demo/usr/share/sounds/sf2"
 python3 scripts/sf2_subset.py /usr/share/sounds/sf2/TimGM6mb.sf2 \
   "$stage/demo/usr/share/sounds/sf2/TimGM6mb.sf2" "$stage"/demo/game/*.mid >/dev/null
 (cd web/synth && npm ci --no-audit --no-fund --silent)
-# --- kodemo draws only its own texts: its faces are cut to the characters its sources hold
+# kodemo draws only its own texts: its faces are cut to the characters its sources hold
 # (and ASCII, kana, punctuation), which draw as the whole faces do.
 mapfile -t demo_sources < <(find demo -name '*.cpp' -o -name '*.h' | sort)
 for f in ${faces[demo]}; do
   /usr/bin/python3 scripts/web_faces.py "$f" "$stage/demo$f" "${demo_sources[@]}"
 done
-# ---
 
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/build/web-host/cp932_table.inc" \
-  -DKO_WEB_DATA_GAME="$PWD/$stage/game" -DKO_WEB_DATA_DEMO="$PWD/$stage/demo" >/dev/null
+  -DKO_WEB_DATA_GAME="$PWD/$stage/game" -DKO_WEB_DATA_DEMO="$PWD/$stage/demo" \
+  -DKO_WEB_DATA_MINIMAL="$PWD/$stage/minimal" >/dev/null
 # The data files are packed when the programs link, so a new stage relinks them.
-rm -f build/web-wasm/belmoko.js build/web-wasm/kodemo.js
-cmake --build build/web-wasm -j "$jobs" --target belmoko kodemo
+programs=(belmoko kodemo minimal)
+for p in "${programs[@]}"; do rm -f "build/web-wasm/$p.js"; done
+cmake --build build/web-wasm -j "$jobs" --target "${programs[@]}"
 
 rm -rf build/web
 mkdir -p build/web
 cp web/index.html build/web/
-for p in belmoko kodemo; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
+for p in "${programs[@]}"; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
 synth=web/synth/node_modules/js-synthesizer/externals
 cp "$synth/libfluidsynth-2.3.0.js" "$synth/LICENSE.fluidsynth.txt" build/web/
-# --- compressed copies beside each file, which web/serve.js sends to a browser accepting them;
+# Compressed copies beside each file, which web/serve.js sends to a browser accepting them;
 # a file unchanged since the last build keeps its copies (brotli at its top levels is slow).
 kept=build/web-wasm/compressed
 mkdir -p "$kept"
@@ -107,14 +109,13 @@ for pid in "${pids[@]}"; do wait "$pid" || { echo "web: compressing build/web fa
 # What each page fetches: the page, the program's .js, .wasm and .data, and kodemo the
 # synthesiser.
 size() { stat -c %s "$@" | awk '{ s += $1 } END { print s }'; }
-for p in belmoko kodemo; do
+for p in "${programs[@]}"; do
   files=(index.html $p.js $p.wasm $p.data)
   [ $p = kodemo ] && files+=(libfluidsynth-2.3.0.js)
   printf 'web: %s page download %s bytes with brotli, %s with gzip, %s uncompressed\n' "$p" \
     "$(cd build/web && size "${files[@]/%/.br}")" "$(cd build/web && size "${files[@]/%/.gz}")" \
     "$(cd build/web && size "${files[@]}")"
 done
-# ---
 echo "web: build/web written ($(du -sh build/web | cut -f1))"
 if [ "${1:-}" = "--serve" ]; then
   exec node web/serve.js build/web

@@ -30,6 +30,9 @@ for (let screen = 0; screen < 14; ++screen) {
   cases.push({ program: 'kodemo', keys: lines.join('\n') + '\n',
                args: ['--frames', String(40 + screen * 20), '--seed', '1'] });
 }
+// The minimal example, built as a game maker's program is. Its hero walks by the time that
+// really passed, which no two runs share, so here it stands still.
+cases.push({ program: 'minimal', args: ['--frames', '60', '--seed', '1'] });
 // The page with its window, letterboxed at 1x and at 2x: the screenshot of its canvas is the
 // capture, each pixel shown as a square of scale x scale.
 cases.push({ program: 'belmoko', args: ['--frames', '400', '--seed', '3', '--keys', 'keys/tour.keys'],
@@ -122,7 +125,7 @@ function screenshotDiffers(png, bmp, scale) {
 
 // Runs the native program headless in a folder laid out as the page's working folder.
 function runNative(c, dir) {
-  const exe = path.join(native, c.program);
+  const exe = path.join(native, c.program === 'minimal' ? 'examples/minimal' : c.program);
   const state = c.program === 'belmoko' ? ['--state', 'out.json'] : [];  // kodemo keeps none
   execFileSync(exe, ['--headless', '--no-wait', ...c.args, '--capture', 'out.bmp', ...state],
                { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
