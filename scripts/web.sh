@@ -87,6 +87,7 @@ cp web/index.html build/web/
 for p in "${programs[@]}"; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
 synth=web/synth/node_modules/js-synthesizer/externals
 cp "$synth/libfluidsynth-2.3.0.js" "$synth/LICENSE.fluidsynth.txt" build/web/
+cp web/synth/SOURCE.txt build/web/libfluidsynth-2.3.0.SOURCE.txt
 # Compressed copies beside each file, which web/serve.js sends to a browser accepting them;
 # a file unchanged since the last build keeps its copies (brotli at its top levels is slow).
 kept=build/web-wasm/compressed
