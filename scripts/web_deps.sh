@@ -26,7 +26,10 @@ version() { dpkg-query -W -f='${source:Version}' "$1"; }
 sdl=$(version libsdl2-dev) ft=$(version libfreetype-dev) fc=$(version libfontconfig-dev)
 expat=$(version libexpat1-dev 2>/dev/null || version libexpat1)
 cache=${KO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ko-web}
-key=$(printf '%s\n' "$sdl" "$ft" "$fc" "$expat" "$(emcc --version | head -n 1)" | sha256sum | cut -c1-16)
+# Our changes to the sources are part of the key: bump this when they change.
+changes=sdl-pad-held-1
+key=$(printf '%s\n' "$sdl" "$ft" "$fc" "$expat" "$(emcc --version | head -n 1)" "$changes" |
+      sha256sum | cut -c1-16)
 prefix=$cache/deps-$key
 if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
@@ -57,6 +60,18 @@ fetch() {  # source package, version
   dpkg-source -x "$(ls "$1"_*.dsc | head -n 1)" "src-$1" >/dev/null
 }
 fetch libsdl2 "$sdl"
+# A page shows a game pad only once one of its buttons is pressed, and SDL took the state at
+# that moment for the pad's resting one: the press that made it appear was never reported.
+# The pad now starts released and unsampled, so its first update reports what is held.
+pad=src-libsdl2/src/joystick/emscripten/SDL_sysjoystick.c
+sed -i -e 's/item->timestamp = gamepadEvent->timestamp;/item->timestamp = 0;/' \
+       -e 's/item->axis\[i\] = gamepadEvent->axis\[i\];/item->axis[i] = 0;/' \
+       -e 's/item->analogButton\[i\] = gamepadEvent->analogButton\[i\];/item->analogButton[i] = 0;/' \
+       -e 's/item->digitalButton\[i\] = gamepadEvent->digitalButton\[i\];/item->digitalButton[i] = 0;/' "$pad"
+if grep -q 'gamepadEvent->\(timestamp\|axis\|analogButton\|digitalButton\)' "$pad"; then
+  echo "web_deps: SDL's game pad code is not as expected; its change did not apply" >&2
+  exit 1
+fi
 fetch freetype "$ft"
 fetch expat "$expat"
 fetch fontconfig "$fc"
