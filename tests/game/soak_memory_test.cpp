@@ -26,6 +26,8 @@
 // GCC ships no header for the allocator interface; the runtime has the function.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#elif defined(__EMSCRIPTEN__)
+static size_t HeapInUse() { return mallinfo().uordblks; }  // its allocator has no mallinfo2
 #else
 static size_t HeapInUse() { return mallinfo2().uordblks; }
 #endif

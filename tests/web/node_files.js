@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: Zlib
+// Before main: the test program under node sees the folders koNodeTrees names at their own
+// paths, node's environment (as a native program inherits it) and starts in the build folder,
+// as ctest starts the native programs.
+Module['preRun'] = (Module['preRun'] || []).concat([function() {
+  koNodeTrees.forEach(function(tree) {
+    FS.mkdirTree(tree);
+    FS.mount(NODEFS, {root: tree}, tree);
+  });
+  for (var name in process.env) ENV[name] = process.env[name];
+  FS.chdir(koStartFolder);
+}]);
+// SDL asks the browser for game pads; node has no navigator, and an empty one answers that
+// none is attached, as on a machine without any.
+if (typeof navigator == 'undefined') globalThis.navigator = {};
