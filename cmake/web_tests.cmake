@@ -40,8 +40,8 @@ foreach(_ko_call ${_ko_programs})
   list(POP_FRONT _ko_args _ko_name)
   list(REMOVE_ITEM _ko_args ${KO_WEB_TEST_LEFT_OUT})
   list(TRANSFORM _ko_args PREPEND ${PROJECT_SOURCE_DIR}/)
-  add_executable(${_ko_name} ${_ko_args} tests/support/fresh_state.cpp)
-  target_link_libraries(${_ko_name} PRIVATE belmoko_game ko gtest gtest_main PkgConfig::SDL2)
+  add_executable(${_ko_name} ${_ko_args} tests/support/fresh_state.cpp tests/web/node_main.cpp)
+  target_link_libraries(${_ko_name} PRIVATE belmoko_game ko gtest PkgConfig::SDL2)
   target_include_directories(${_ko_name} PRIVATE tests)
   target_compile_definitions(${_ko_name} PRIVATE
     KO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"

@@ -87,7 +87,8 @@ uint32_t timeGetTime() {
 EM_ASYNC_JS(void, koYieldToPage, (), {
   await new Promise(function(resume) {
     var channel = new MessageChannel();
-    channel.port1.onmessage = function() { resume(); };
+    // Closed once used: an open channel would keep node's event loop, and so a test program, alive.
+    channel.port1.onmessage = function() { channel.port1.close(); resume(); };
     channel.port2.postMessage(0);
   });
 });

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: Zlib
 // Before main: the test program under node sees the folders koNodeTrees names at their own
-// paths, node's environment (as a native program inherits it) and starts in the build folder,
-// as ctest starts the native programs.
+// paths and its build folder also at /game, the executable folder of a wasm program (as a
+// native test program's is the build folder); it has node's environment (as a native program
+// inherits it) and starts in the build folder, as ctest starts the native programs.
 Module['preRun'] = (Module['preRun'] || []).concat([function() {
   koNodeTrees.forEach(function(tree) {
     FS.mkdirTree(tree);
     FS.mount(NODEFS, {root: tree}, tree);
   });
+  FS.mkdir('/game');
+  FS.mount(NODEFS, {root: koStartFolder}, '/game');
   for (var name in process.env) ENV[name] = process.env[name];
   FS.chdir(koStartFolder);
 }]);
