@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
 need=()
-for p in emscripten nodejs gperf dpkg-dev pkg-config ninja-build cmake make; do
+for p in emscripten nodejs gperf dpkg-dev pkg-config ninja-build cmake make googletest; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

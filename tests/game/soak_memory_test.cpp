@@ -70,8 +70,8 @@ TEST(GameMemory, HeapFlatOverManyFramesWithRandomKeys) {
   }
   koDraw::Printf(0, 0, KO_CP932("あたった！！ -0123456789."));
   size_t before = HeapInUse();
-#if defined(KO_UNDER_ASAN)
-  const int frames = 5000;
+#if defined(KO_UNDER_ASAN) || defined(__EMSCRIPTEN__)
+  const int frames = 5000;  // a shorter soak where each frame costs several times more
 #else
   const int frames = 20000;
 #endif

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: Zlib
 // Before main: the test program under node sees the folders koNodeTrees names at their own
-// paths and its build folder also at /game, the executable folder of a wasm program (as a
+// paths and its build folder also as /game, the executable folder of a wasm program (as a
 // native test program's is the build folder); it has node's environment (as a native program
 // inherits it) and starts in the build folder, as ctest starts the native programs.
 Module['preRun'] = (Module['preRun'] || []).concat([function() {
@@ -8,8 +8,11 @@ Module['preRun'] = (Module['preRun'] || []).concat([function() {
     FS.mkdirTree(tree);
     FS.mount(NODEFS, {root: tree}, tree);
   });
-  FS.mkdir('/game');
-  FS.mount(NODEFS, {root: koStartFolder}, '/game');
+  // A link, not a second mount: the file system caches a file's node per mount, and a file
+  // removed through one mount would stay known through the other.
+  FS.symlink(koStartFolder, '/game');
+  // fontconfig keeps its cache in memory (by default it finds no writable cache folder).
+  FS.mkdirTree('/var/cache/fontconfig');
   for (var name in process.env) ENV[name] = process.env[name];
   FS.chdir(koStartFolder);
 }]);
