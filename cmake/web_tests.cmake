@@ -34,6 +34,7 @@ file(READ ${PROJECT_SOURCE_DIR}/cmake/tests.cmake _ko_native_tests)
 string(REGEX MATCHALL "ko_test_program\\((test_[a-z]+)[^)]*\\)" _ko_programs
        "${_ko_native_tests}")
 set(KO_WEB_TEST_PROGRAMS "")
+set(_ko_pch_owner "")
 foreach(_ko_call ${_ko_programs})
   string(REGEX REPLACE "^ko_test_program\\(|\\)$" "" _ko_call "${_ko_call}")
   string(REGEX REPLACE "[ \t\r\n]+" ";" _ko_args "${_ko_call}")
@@ -51,6 +52,15 @@ foreach(_ko_call ${_ko_programs})
     -sEXIT_RUNTIME=1 -lnodefs.js -L${KO_WEB_PREFIX}/lib -lexpat
     "SHELL:--pre-js ${CMAKE_BINARY_DIR}/node_trees.js"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/tests/web/node_files.js")
+  # GoogleTest's header precompiled once, as natively. The link optimises lightly: most of
+  # its time goes to ASYNCIFY's rewrite, and the code itself is compiled as the pages' is.
+  if(_ko_pch_owner)
+    target_precompile_headers(${_ko_name} REUSE_FROM ${_ko_pch_owner})
+  else()
+    target_precompile_headers(${_ko_name} PRIVATE <gtest/gtest.h>)
+    set(_ko_pch_owner ${_ko_name})
+  endif()
+  target_link_options(${_ko_name} PRIVATE -O1)
   set_property(TARGET ${_ko_name} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/tests/web/node_files.js)
   list(APPEND KO_WEB_TEST_PROGRAMS ${_ko_name})
