@@ -12,7 +12,10 @@ add_executable(assetgen
   tools/assetgen/princess.cpp
   tools/assetgen/rooms.cpp
   tools/assetgen/world.cpp
+  $<TARGET_OBJECTS:ko_math>
 )
+# The library's maths: the pictures are the same bits on every machine.
+target_include_directories(assetgen PRIVATE ${PROJECT_SOURCE_DIR}/include)
 # Optimised in every configuration so that sanitizer builds do not wait on it.
 target_compile_options(assetgen PRIVATE -O2)
 

@@ -5,6 +5,7 @@ set(KO_BENCH_SOURCES
   bench/blit.cpp
   bench/effects.cpp
   bench/game.cpp
+  bench/maths.cpp
   bench/mix.cpp
   bench/pacing.cpp
   bench/pack.cpp

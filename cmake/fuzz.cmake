@@ -1,11 +1,19 @@
 # SPDX-License-Identifier: Zlib
 # libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name> (configure with CC=clang CXX=clang++).
-# The library itself carries the coverage the fuzzer steers by.
+# With KO_BUILD_FUZZ the library itself carries the coverage the fuzzer steers by. A clang
+# sanitizer build (KO_SANITIZE) gets the same targets over its own library, without that
+# coverage: enough to replay the corpora, and no third build of the library.
 # Undefined behaviour stops the run like a crash does, so every finding is one.
-set(KO_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
-target_compile_options(ko PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
-target_compile_options(belmoko_game PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
-target_link_options(ko INTERFACE -fsanitize=address,undefined)
+if(KO_BUILD_FUZZ)
+  set(KO_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  set(KO_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
+  target_compile_options(ko PRIVATE ${KO_FUZZ_COVERAGE} ${KO_FUZZ_FLAGS})
+  target_compile_options(belmoko_game PRIVATE ${KO_FUZZ_COVERAGE} ${KO_FUZZ_FLAGS})
+  target_link_options(ko INTERFACE -fsanitize=address,undefined)
+else()
+  set(KO_FUZZ_FLAGS "")       # the sanitizer build's own flags already apply
+  set(KO_FUZZ_COVERAGE "")
+endif()
 set(KO_FUZZ_SOURCES
   fuzz/api.cpp
   fuzz/bmp.cpp
@@ -28,8 +36,8 @@ foreach(src ${KO_FUZZ_SOURCES})
 endforeach()
 
 # The PNG reader's target links the pack tool's reader, built with the fuzzer's coverage.
-target_compile_options(kopack_png PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+target_compile_options(kopack_png PRIVATE ${KO_FUZZ_COVERAGE} ${KO_FUZZ_FLAGS})
 target_link_libraries(fuzz_png PRIVATE kopack_png)
 # So does the TMX reader's.
-target_compile_options(kopack_tmx PRIVATE -fsanitize=fuzzer-no-link ${KO_FUZZ_FLAGS})
+target_compile_options(kopack_tmx PRIVATE ${KO_FUZZ_COVERAGE} ${KO_FUZZ_FLAGS})
 target_link_libraries(fuzz_tmx PRIVATE kopack_tmx)

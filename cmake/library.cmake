@@ -25,7 +25,26 @@ else()
     DEPENDS cp932gen VERBATIM)
 endif()
 
+# The maths every build shares (<ko/math.h>), apart so that the digest tool can take it alone.
+add_library(ko_math OBJECT
+  src/base/math/cosf.c
+  src/base/math/exp.c
+  src/base/math/expf.c
+  src/base/math/hypot.c
+  src/base/math/pow.c
+  src/base/math/rem_pio2_large.c
+  src/base/math/trig.c
+)
+target_include_directories(ko_math PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
+# A cast or an assignment rounds to its type even where the processor computes wider (x87).
+target_compile_options(ko_math PRIVATE $<$<C_COMPILER_ID:GNU>:-fexcess-precision=standard>)
+# The ported code keeps its authors' text as it was; two warnings are false there (the first
+# only GCC has).
+set_source_files_properties(src/base/math/rem_pio2_large.c src/base/math/trig.c
+  PROPERTIES COMPILE_OPTIONS "$<$<C_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>;-Wno-parentheses")
+
 add_library(ko STATIC
+  $<TARGET_OBJECTS:ko_math>
   src/draw/blit.cpp
   src/draw/capture.cpp
   src/draw/fps.cpp

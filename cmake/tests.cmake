@@ -55,6 +55,10 @@ ko_test_program(test_game
 # The end-to-end tests run the game binary with the pictures and map the build draws.
 add_dependencies(test_game belmoko)
 
+ko_test_program(test_base
+  tests/base/math_test.cpp
+)
+
 ko_test_program(test_platform
   tests/platform/bmp_test.cpp
   tests/platform/clock_window_test.cpp

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ko/draw.h"
+#include "ko/math.h"
 
 namespace demo {
 
@@ -44,10 +45,10 @@ int32_t Make(int32_t w, int32_t h, Paint paint) {
 
 void MakePictures() {
   pictures.backdrop = Make(800, 600, [](int x, int y) -> uint16_t {
-    double hill = 380 + 40 * std::sin(x * 0.011) + 25 * std::sin(x * 0.027 + 1.3);
-    double far = 330 + 30 * std::sin(x * 0.007 + 2.0);
+    double hill = 380 + 40 * koMath::Sin(x * 0.011) + 25 * koMath::Sin(x * 0.027 + 1.3);
+    double far = 330 + 30 * koMath::Sin(x * 0.007 + 2.0);
     if (y < far) {  // sky, lighter towards the horizon, a sun
-      double sun = std::hypot(x - 620, y - 130);
+      double sun = koMath::Hypot(x - 620, y - 130);
       if (sun < 48) return Rgb(255, 236, 160);
       return Rgb(70 + y / 5, 120 + y / 5, 220 - y / 10);
     }
@@ -56,23 +57,23 @@ void MakePictures() {
     return band ? Rgb(70, 150, 60) : Rgb(90, 170, 70);
   });
   pictures.sprite = Make(96, 96, [](int x, int y) -> uint16_t {
-    double dx = x - 47.5, dy = y - 47.5, r = std::hypot(dx, dy);
+    double dx = x - 47.5, dy = y - 47.5, r = koMath::Hypot(dx, dy);
     if (r > 46) return 0;
-    double a = std::atan2(dy, dx);
+    double a = koMath::Atan2(dy, dx);
     if (r > 40) return Rgb(250, 210, 60);  // gold rim
-    double star = 30 + 9 * std::cos(5 * a);
+    double star = 30 + 9 * koMath::Cos(5 * a);
     if (r < star) return Rgb(240, 80 + static_cast<int>(r * 3), 60);
     return Rgb(40, 60 + static_cast<int>(r * 3), 160);
   });
   pictures.texture = Make(256, 256, [](int x, int y) -> uint16_t {
     int check = ((x / 32) + (y / 32)) % 2;
-    int glow = static_cast<int>(60 * std::sin(x * 0.0491) * std::sin(y * 0.0491));
+    int glow = static_cast<int>(60 * koMath::Sin(x * 0.0491) * koMath::Sin(y * 0.0491));
     return check ? Rgb(200 + glow / 2, 120 + glow, 40) : Rgb(30, 40 + glow / 2, 120 + glow);
   });
   pictures.ripples = Make(200, 150, [](int x, int y) -> uint16_t {
-    double r = std::hypot(x - 100, y - 75);
+    double r = koMath::Hypot(x - 100, y - 75);
     if (r > 74) return 0;
-    int v = static_cast<int>(12 + 11 * std::sin(r * 0.35));
+    int v = static_cast<int>(12 + 11 * koMath::Sin(r * 0.35));
     return Rgb(v * 8 + 4, 0, 0);
   });
   pictures.strip = Make(160, 120, [](int x, int y) -> uint16_t {

@@ -10,6 +10,7 @@
 
 #include "demo_pictures.h"
 #include "ko/draw.h"
+#include "ko/math.h"
 #include "ko/sound.h"
 #include "ko/system.h"
 
@@ -27,7 +28,7 @@ const Pictures& P = pictures;
 void Label(int32_t x, int32_t y, const char* text) { koDraw::Print(x, y, text); }
 
 int32_t Wave(int32_t period, int32_t lo, int32_t hi) {
-  double t = 0.5 - 0.5 * std::cos(screenFrame * 6.283185307179586 / period);
+  double t = 0.5 - 0.5 * koMath::Cos(screenFrame * 6.283185307179586 / period);
   return lo + static_cast<int32_t>((hi - lo) * t);
 }
 

@@ -2,13 +2,17 @@
 # SPDX-License-Identifier: Zlib
 # Builds the libFuzzer targets with clang and runs each once over its committed corpus
 # (fuzz/corpus/<name>), so an input that once failed keeps passing. Non-zero on any failure.
-#   scripts/fuzz_replay.sh
+#   scripts/fuzz_replay.sh           in build/fuzz, the fuzzing build
+#   scripts/fuzz_replay.sh BUILD     in a clang sanitizer build (scripts/test.sh --sanitize's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DKO_BUILD_FUZZ=ON -DKO_BUILD_TESTS=OFF >/dev/null
+dir=${1:-build/fuzz}
+if [ $# -eq 0 ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DKO_BUILD_FUZZ=ON -DKO_BUILD_TESTS=OFF >/dev/null
+fi
 targets=()
 for src in fuzz/*.cpp; do targets+=("fuzz_$(basename "$src" .cpp)"); done
-cmake --build build/fuzz -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 status=0
 for src in fuzz/*.cpp; do
   name=$(basename "$src" .cpp)
@@ -20,11 +24,11 @@ for src in fuzz/*.cpp; do
   fi
   echo "== fuzz_$name: $(ls "$corpus" | wc -l) inputs"
   # Crash files go to a scratch folder, never into the corpus or the source tree.
-  mkdir -p build/fuzz/replay
-  if ! "build/fuzz/fuzz/fuzz_$name" -runs=0 -timeout=60 -artifact_prefix=build/fuzz/replay/ \
-       "$corpus" >"build/fuzz/replay/$name.log" 2>&1; then
-    tail -40 "build/fuzz/replay/$name.log" >&2
-    echo "fuzz_replay: fuzz_$name failed on its corpus (log: build/fuzz/replay/$name.log)" >&2
+  mkdir -p "$dir/replay"
+  if ! "$dir/fuzz/fuzz_$name" -runs=0 -timeout=60 -artifact_prefix="$dir/replay/" \
+       "$corpus" >"$dir/replay/$name.log" 2>&1; then
+    tail -40 "$dir/replay/$name.log" >&2
+    echo "fuzz_replay: fuzz_$name failed on its corpus (log: $dir/replay/$name.log)" >&2
     status=1
   fi
 done

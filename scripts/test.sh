@@ -23,5 +23,5 @@ cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 # Then each program in one process, whole and shuffled: no test may lean on another's state.
 bash scripts/test_orders.sh "$dir"
-# The sanitizer pass also replays every fuzz target's committed corpus.
-if [ "${1:-}" = "--sanitize" ]; then bash scripts/fuzz_replay.sh; fi
+# The sanitizer pass also replays every fuzz target's committed corpus, built in the same tree.
+if [ "${1:-}" = "--sanitize" ]; then bash scripts/fuzz_replay.sh "$dir"; fi

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 prefix=$(bash scripts/web_deps.sh)
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+jobs=${KO_JOBS:-$(nproc)}
 
 # What a native build makes and the page only reads.
 cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
@@ -40,6 +40,13 @@ cp -r build/web-host/BMP build/web-host/map_data.txt "$stage/game/game/"
 mkdir -p "$stage/game/game/keys"
 cp tests/data/keys/*.keys "$stage/game/game/keys/" 2>/dev/null || true
 cp build/web-host/demo-sounds/* "$stage/demo/game/"
+# kodemo plays MIDI: the soundfont where the native search finds it, cut to the presets its
+# tune selects (the same render in a tenth of the download), and the synthesiser's wasm build
+# (npm's, pinned in web/synth) beside the pages.
+mkdir -p "$stage/demo/usr/share/sounds/sf2"
+python3 scripts/sf2_subset.py /usr/share/sounds/sf2/TimGM6mb.sf2 \
+  "$stage/demo/usr/share/sounds/sf2/TimGM6mb.sf2" "$stage"/demo/game/*.mid >/dev/null
+(cd web/synth && npm ci --no-audit --no-fund --silent)
 
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -53,6 +60,8 @@ rm -rf build/web
 mkdir -p build/web
 cp web/index.html build/web/
 for p in belmoko kodemo; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
+synth=web/synth/node_modules/js-synthesizer/externals
+cp "$synth/libfluidsynth-2.3.0.js" "$synth/LICENSE.fluidsynth.txt" build/web/
 echo "web: build/web written ($(du -sh build/web | cut -f1))"
 if [ "${1:-}" = "--serve" ]; then
   exec node web/serve.js build/web

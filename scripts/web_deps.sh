@@ -10,9 +10,12 @@ cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
 need=()
-for p in emscripten nodejs gperf dpkg-dev pkg-config ninja-build cmake make googletest; do
+for p in emscripten nodejs timgm6mb-soundfont gperf dpkg-dev pkg-config ninja-build cmake make \
+         googletest; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
+# npm (the pages' synthesiser) comes with the machine's Node.js where that is not Debian's.
+command -v npm >/dev/null || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" >&2

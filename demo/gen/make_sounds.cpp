@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ko/math.h"
+
 namespace {
 
 void Put16(std::vector<uint8_t>* b, uint32_t v) {
@@ -51,9 +53,9 @@ std::vector<uint8_t> Wave(const std::vector<int16_t>& samples) {
 std::vector<int16_t> Chime() {
   std::vector<int16_t> s;
   for (int i = 0; i < 22050 * 6 / 10; ++i) {
-    double t = i / 22050.0, env = std::exp(-t * 6.0);
-    double v = 0.55 * std::sin(2 * M_PI * 880 * t) + 0.3 * std::sin(2 * M_PI * 1320 * t) +
-               0.15 * std::sin(2 * M_PI * 2640 * t);
+    double t = i / 22050.0, env = koMath::Exp(-t * 6.0);
+    double v = 0.55 * koMath::Sin(2 * M_PI * 880 * t) + 0.3 * koMath::Sin(2 * M_PI * 1320 * t) +
+               0.15 * koMath::Sin(2 * M_PI * 2640 * t);
     s.push_back(static_cast<int16_t>(v * env * 26000));
   }
   return s;
@@ -63,7 +65,7 @@ std::vector<int16_t> Blip() {
   std::vector<int16_t> s;
   for (int i = 0; i < 22050 * 12 / 100; ++i) {
     double t = i / 22050.0, f = 500 + 2500 * t;
-    double v = std::sin(2 * M_PI * f * t) > 0 ? 1.0 : -1.0;
+    double v = koMath::Sin(2 * M_PI * f * t) > 0 ? 1.0 : -1.0;
     s.push_back(static_cast<int16_t>(v * (1.0 - t / 0.12) * 9000));
   }
   return s;

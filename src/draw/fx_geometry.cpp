@@ -15,6 +15,7 @@
 #include "draw/objects.h"
 #include "draw/pixelformat.h"
 #include "draw/screen.h"
+#include "ko/math.h"
 #include "platform/dc.h"
 #include "platform/raster.h"
 
@@ -344,7 +345,7 @@ void RollBlit(int32_t x, int32_t y, int32_t direction, float speed, int32_t obje
   if (H > 1) {
     auto lastRow = [&](int64_t i) {
       float turned = static_cast<float>(i) + rollPhase;
-      double c = std::cos(kTwoPi * turned / static_cast<double>(H - 1));
+      double c = koMath::Cos(kTwoPi * turned / static_cast<double>(H - 1));
       return static_cast<int64_t>(c * static_cast<double>(H / 2) + static_cast<double>(H / 2));
     };
     // Only source rows inside the object and destination rows inside clipRect can draw
@@ -391,8 +392,8 @@ int32_t RippleBlit(int32_t x, int32_t y, int32_t amplitude, int32_t frequency, i
       const uint16_t* s = sp.src + static_cast<int64_t>(j) * sp.srcPitch;
       for (int32_t i = 0; i < sp.w; i += step) {
         const float u = static_cast<float>(i) * du - 1.0f;
-        const float M = expf(v * v - u * u);
-        const float P = cosf(sqrtf(u * u + v * v) * static_cast<float>(frequency));
+        const float M = koMath::ExpF(v * v - u * u);
+        const float P = koMath::CosF(sqrtf(u * u + v * v) * static_cast<float>(frequency));
         const float R = static_cast<float>(j) + (P * M + 1.0f) * static_cast<float>(amplitude) / 2.0f;
         const float fx = (static_cast<float>(i) + static_cast<float>(j) * shear) * scale;
         const float fy = R * scale;

@@ -10,6 +10,7 @@
 #include "draw/fx_skeleton.h"
 #include "draw/objects.h"
 #include "draw/screen.h"
+#include "ko/math.h"
 
 namespace koDraw {
 
@@ -51,7 +52,7 @@ void BuildTunnel(int32_t texWidth, int32_t texHeight, int32_t width, int32_t hei
   int64_t cy = centreY == -1 ? height / 2 : centreY;
   if (view == -1) view = 8;
   if (view < 2) view = 2;
-  const double D = texHeight / (2.0 * std::tan(kPi / view / 2.0));
+  const double D = texHeight / (2.0 * koMath::Tan(kPi / view / 2.0));
   if (move == 1) cy = height;
   if (move == 3) cx = width;
   if (move == 4) cx = 0;
@@ -86,7 +87,7 @@ void BuildTunnel(int32_t texWidth, int32_t texHeight, int32_t width, int32_t hei
         default: J = static_cast<float>(D / static_cast<double>(std::min(ax, ay))); break;
       }
       if (J < 0) J = -J;
-      const double u = texWidth / (2.0 * kPi) * std::atan2(static_cast<double>(dy),
+      const double u = texWidth / (2.0 * kPi) * koMath::Atan2(static_cast<double>(dy),
                                                            static_cast<double>(dx));
       const double dist = std::sqrt(double(cx) * double(cx) + double(cy) * double(cy));
       const double v = (dist - I) * J / I;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ko/math.h"
+
 namespace koDraw {
 
 PixelFormatState pixelFormatState;
@@ -55,7 +57,7 @@ static uint16_t placed(int ch, int v) {
 
 void buildEffectTables(int32_t desktopBits) {
   for (int i = 0; i < 450; i++) {
-    sineTable[i] = static_cast<int32_t>(std::sin(i * 2.0 * 3.141592653589793 / 360.0) * 360.0);
+    sineTable[i] = static_cast<int32_t>(koMath::Sin(i * 2.0 * 3.141592653589793 / 360.0) * 360.0);
   }
   if (desktopBits != 16) return;
 

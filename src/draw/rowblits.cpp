@@ -8,6 +8,7 @@
 
 #include "draw/blit.h"
 #include "draw/screen.h"
+#include "ko/math.h"
 #include "system/pacing.h"
 #include "system/shell.h"
 
@@ -41,7 +42,7 @@ static int32_t waveOffset(int32_t amplitude, int32_t row, int32_t period, float 
   int64_t k = period == 0 ? row : (period == -1 ? -int64_t(row) : row / period);
   double angle = static_cast<double>(k + trunc32(phase)) * 2.0 * 3.141592653589793 / 360.0;
   // The lowest amplitude turned over reaches 2^31, one past the int range: held to it.
-  const double offset = amplitude * std::cos(angle);
+  const double offset = amplitude * koMath::Cos(angle);
   return offset < 2147483647.0 ? static_cast<int32_t>(offset) : INT32_MAX;
 }
 

@@ -13,6 +13,7 @@
 #include "game/shots.h"
 #include "ko/draw.h"
 #include "ko/input.h"
+#include "ko/math.h"
 #include "ko/system.h"
 
 EnemiesState enemiesState;
@@ -120,8 +121,8 @@ static void WanderStep(int32_t k, Walker& w) {
   w.heading = DirectionDegrees(slot);
   if (slot >= 0) w.sheetRow = kSheetRow[slot];
   if (w.directionCode != 0 && w.heading < 400) {
-    x += std::cos(w.heading * 3.141592 / 180) * frameTime * 50;
-    y += std::sin(w.heading * 3.141592 / 180) * frameTime * 50;
+    x += koMath::Cos(w.heading * 3.141592 / 180) * frameTime * 50;
+    y += koMath::Sin(w.heading * 3.141592 / 180) * frameTime * 50;
   }
   w.moving = w.wanderType != 0 ? 1 : 0;
   w.animTimer += frameTime;
@@ -142,8 +143,8 @@ static void ChaseStep(int32_t k, Walker& w) {
     w.dx = (princess.x + 24) - (x + 12);
     w.dy = (princess.y + 24) - (y + 12);
     w.heading = HeadingTo(w.dx, w.dy);
-    w.vx = std::cos(static_cast<double>(w.heading)) * 50;
-    w.vy = std::sin(static_cast<double>(w.heading)) * 50;
+    w.vx = koMath::Cos(static_cast<double>(w.heading)) * 50;
+    w.vy = koMath::Sin(static_cast<double>(w.heading)) * 50;
     x += frameTime * w.vx;
     y += frameTime * w.vy;
     w.animTimer += frameTime;

@@ -12,6 +12,7 @@
 #include "game/heading.h"
 #include "game/princess.h"
 #include "ko/draw.h"
+#include "ko/math.h"
 #include "ko/system.h"
 
 FollowersState followersState;
@@ -101,8 +102,8 @@ static float WalkToSlot(int32_t i) {
   float dy = (princess.y + 48 + f.slotOffsetY) - (f.y + 28);
   f.heading = HeadingTo(dx, dy);
   f.sheetRow = FollowerRowFor(f.heading, f.sheetRow);
-  f.vx = std::cos(static_cast<double>(f.heading)) * 80;
-  f.vy = std::sin(static_cast<double>(f.heading)) * 80;
+  f.vx = koMath::Cos(static_cast<double>(f.heading)) * 80;
+  f.vy = koMath::Sin(static_cast<double>(f.heading)) * 80;
   f.animTimer += koSystem::frameTime;
   if (f.animTimer > 0.3) {
     f.animTimer = 0;
@@ -175,8 +176,8 @@ void UpdateFollower(int32_t i) {
   }
   if (state == 4) {
     double a = f.flightDirection * 45 * 3.141592 / 180;
-    f.vx = std::cos(a) * 200;
-    f.vy = std::sin(a) * 200;
+    f.vx = koMath::Cos(a) * 200;
+    f.vy = koMath::Sin(a) * 200;
     f.flightDistance += frameTime * 200;
     followerSlot[i] = -1;
     f.animTimer += frameTime;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/heading.h"
+#include "ko/math.h"
 
 bool AimGathering(GatherMotion* m, float px, float py, float speedX, float speedY, float* dx,
                   float* dy) {
@@ -16,8 +17,8 @@ bool AimGathering(GatherMotion* m, float px, float py, float speedX, float speed
   *dy = ay;
   bool arrived = std::fabs(ax) < 5 && std::fabs(ay) < 5;
   m->heading = HeadingTo(ax, ay);
-  m->vx = std::cos(static_cast<double>(m->heading)) * speedX;
-  m->vy = std::sin(static_cast<double>(m->heading)) * speedY;
+  m->vx = koMath::Cos(static_cast<double>(m->heading)) * speedX;
+  m->vy = koMath::Sin(static_cast<double>(m->heading)) * speedY;
   return arrived;
 }
 

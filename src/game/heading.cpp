@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "ko/math.h"
+
 float HeadingTo(float& dx, float dy) {
   if (dx == 0) dx = 0.00000001;
-  float heading = std::atan(static_cast<double>(dy / dx));
+  float heading = koMath::Atan(static_cast<double>(dy / dx));
   if (dx < 0) heading += 3.141592f;
   return heading;
 }

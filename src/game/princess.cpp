@@ -11,6 +11,7 @@
 #include "game/heading.h"
 #include "ko/draw.h"
 #include "ko/input.h"
+#include "ko/math.h"
 #include "ko/system.h"
 
 PrincessState princessState;
@@ -82,8 +83,8 @@ void StepPrincess() {
     if (slot >= 0) p.facing = kFacing[slot];
     if (p.directionCode != 0 && p.moveAngle < 400 && roomScrolling == 0) {
       float a = p.moveAngle * 3.141592f / 180;
-      p.x += std::cos(static_cast<double>(a)) * frameTime * 100;
-      p.y += std::sin(static_cast<double>(a)) * frameTime * 100;
+      p.x += koMath::Cos(static_cast<double>(a)) * frameTime * 100;
+      p.y += koMath::Sin(static_cast<double>(a)) * frameTime * 100;
     }
   }
 

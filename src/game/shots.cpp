@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/princess.h"
 #include "ko/draw.h"
+#include "ko/math.h"
 #include "ko/system.h"
 
 ShotsState shotsState;
@@ -17,7 +18,7 @@ void FireShot(double x, double y, int32_t kind) {
   double ax = (princess.x + 43) - x;
   double ay = (princess.y + 43) - y;
   if (ax == 0) ax = 0.00000001;
-  float angle = static_cast<float>(std::atan(ay / ax));
+  float angle = static_cast<float>(koMath::Atan(ay / ax));
   if (ax < 0) angle += 3.141592f;
   int32_t degrees = static_cast<int32_t>(angle * 57.29579143313326);
   for (int32_t i = 0; i < kShotCount; ++i) {
@@ -28,8 +29,8 @@ void FireShot(double x, double y, int32_t kind) {
 int32_t LaunchShot(Shot& shot, double x, double y, int32_t degrees) {
   if (shot.active == 1) return 0;
   double r = degrees * 3.141592 / 180;
-  shot.vx = static_cast<float>(std::cos(r)) * 200;
-  shot.vy = static_cast<float>(std::sin(r)) * 200;
+  shot.vx = static_cast<float>(koMath::Cos(r)) * 200;
+  shot.vy = static_cast<float>(koMath::Sin(r)) * 200;
   shot.x = static_cast<float>(x);
   shot.y = static_cast<float>(y);
   shot.active = 1;

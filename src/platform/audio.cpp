@@ -18,6 +18,7 @@
 #include <immintrin.h>
 #endif
 
+#include "ko/math.h"
 #include "platform/fresh.h"
 
 namespace plat {
@@ -86,7 +87,7 @@ uint32_t Rd32(const uint8_t* p) {
 
 float Db(int32_t hundredths) {
   if (hundredths <= -10000) return 0.0f;
-  return static_cast<float>(std::pow(10.0, hundredths / 2000.0));
+  return static_cast<float>(koMath::Pow(10.0, hundredths / 2000.0));
 }
 
 void UpdateGains(Voice* v) {

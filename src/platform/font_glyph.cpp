@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ko/math.h"
 #include "platform/fresh.h"
 
 namespace plat {
@@ -75,9 +76,9 @@ void Render(FontStrike* s, uint32_t cp, Glyph* g) {
   if (s->escapement != 0) {
     double a = s->escapement / 10.0 * 3.14159265358979323846 / 180.0;
     FT_Matrix m;
-    m.xx = static_cast<FT_Fixed>(std::lround(std::cos(a) * 65536.0));
-    m.xy = static_cast<FT_Fixed>(std::lround(-std::sin(a) * 65536.0));
-    m.yx = static_cast<FT_Fixed>(std::lround(std::sin(a) * 65536.0));
+    m.xx = static_cast<FT_Fixed>(std::lround(koMath::Cos(a) * 65536.0));
+    m.xy = static_cast<FT_Fixed>(std::lround(-koMath::Sin(a) * 65536.0));
+    m.yx = static_cast<FT_Fixed>(std::lround(koMath::Sin(a) * 65536.0));
     m.yy = m.xx;
     FT_Set_Transform(face, &m, nullptr);
     if (FT_Load_Glyph(face, gi, flags) != 0) return;

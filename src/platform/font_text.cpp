@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "ko/math.h"
 #include "platform/font_decode.h"
 #include "platform/font_glyph.h"
 #include "platform/fresh.h"
@@ -133,7 +134,7 @@ void DrawRun(Dc* dc, Font* font, int32_t x, int32_t y, const uint8_t* text, int3
   }
   // Turned text: the pen runs along d = (cos, -sin) on screen, "down" in the cell is n.
   double a = esc / 10.0 * 3.14159265358979323846 / 180.0;
-  double dx = std::cos(a), dy = -std::sin(a), nx = std::sin(a), ny = std::cos(a);
+  double dx = koMath::Cos(a), dy = -koMath::Sin(a), nx = koMath::Sin(a), ny = koMath::Cos(a);
   if (dc->bkMode == BK_OPAQUE)
     FillTurned(s, x, y, dx * width, dy * width, nx * font->cellHeight, ny * font->cellHeight, clip, bg);
   double ox = x + nx * font->ascent, oy = y + ny * font->ascent, pen = 0;

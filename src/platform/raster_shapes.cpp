@@ -24,6 +24,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ko/math.h"
 #include "platform/raster.h"
 
 namespace plat {
@@ -244,7 +245,7 @@ int32_t PolyBezier(Dc* dc, const Point* pts, int32_t count) {
     const Point* q = pts + k;
     double len = 0;
     for (int i = 0; i < 3; i++)
-      len += std::hypot(double(q[i + 1].x) - q[i].x, double(q[i + 1].y) - q[i].y);
+      len += koMath::Hypot(double(q[i + 1].x) - q[i].x, double(q[i + 1].y) - q[i].y);
     int n = int(std::clamp(std::ceil(len / 2), 1.0, 1024.0));
     for (int i = 1; i <= n; i++) {
       int64_t nx, ny;

@@ -48,8 +48,9 @@ TEST_F(Install, ExampleBuildsAgainstTheInstalledLibrary) {
     if (e.is_regular_file()) headers.push_back(fs::relative(e.path(), prefix + "/include").string());
   std::sort(headers.begin(), headers.end());
   EXPECT_EQ(headers, (std::vector<std::string>{"ko/cp932.h", "ko/cp932_table.h", "ko/draw.h",
-                                                "ko/input.h", "ko/ko.h", "ko/messages.h",
-                                                "ko/sound.h", "ko/system.h", "ko/types.h"}));
+                                                "ko/input.h", "ko/ko.h", "ko/math.h",
+                                                "ko/messages.h", "ko/sound.h", "ko/system.h",
+                                                "ko/types.h"}));
   for (const std::string& h : headers) {
     for (const char* cxx : {"g++", "clang++"}) {
       EXPECT_EQ(Sh(std::string("echo '#include <") + h + ">' | " + cxx +

@@ -3,6 +3,7 @@
 // Rows face down, left, right, up; row 4 holds the two knocked-down frames.
 #include <cmath>
 
+#include "ko/math.h"
 #include "paint.h"
 #include "sheets.h"
 
@@ -116,8 +117,8 @@ Image Shooter(Dir d, int pose) {
   // Spikes along the back.
   for (int i = -2; i <= 2; ++i) {
     double a = -M_PI / 2 + i * 0.45;
-    double bx = 12 + std::cos(a) * 7, by = 12 + oy + std::sin(a) * 7;
-    Poly(im, {{bx - 1.6, by + 1}, {bx + 1.6, by + 1}, {12 + std::cos(a) * 10.5, 12 + oy + std::sin(a) * 10.5}},
+    double bx = 12 + koMath::Cos(a) * 7, by = 12 + oy + koMath::Sin(a) * 7;
+    Poly(im, {{bx - 1.6, by + 1}, {bx + 1.6, by + 1}, {12 + koMath::Cos(a) * 10.5, 12 + oy + koMath::Sin(a) * 10.5}},
          {0xFFE0A0u, 0xF0B040u, 0xB87820u, 0x6C4010u});
   }
   Ellipse(im, 8, 20.5, 2.4, 1.6, kClaw);
@@ -147,7 +148,7 @@ Image Shooter(Dir d, int pose) {
   if (pose == 4) {
     for (int i = 0; i < 8; ++i) {
       double a = i * M_PI / 4;
-      Line(im, {tx + std::cos(a) * 1.2, ty + std::sin(a) * 1.2}, {tx + std::cos(a) * 2.6, ty + std::sin(a) * 2.6},
+      Line(im, {tx + koMath::Cos(a) * 1.2, ty + koMath::Sin(a) * 1.2}, {tx + koMath::Cos(a) * 2.6, ty + koMath::Sin(a) * 2.6},
            i % 2 ? 0xFFF080u : 0xFFFFFFu);
     }
     FlatEllipse(im, tx, ty, 1.6, 1.6, 0xFFFFFFu);
@@ -198,7 +199,7 @@ Image Knocked(Image upright, bool other) {
   if (other) out = MirrorX(out);
   for (int i = 0; i < 3; ++i) {
     double a = i * 2.1 + (other ? 1.0 : 0.0);
-    Sparkle(out, static_cast<int>(12 + std::cos(a) * 7), static_cast<int>(7 + std::sin(a) * 2));
+    Sparkle(out, static_cast<int>(12 + koMath::Cos(a) * 7), static_cast<int>(7 + koMath::Sin(a) * 2));
   }
   return out;
 }

@@ -5,6 +5,7 @@
 // Rows 4-5 are the two flight frames, one column per facing of the princess at the strike.
 #include <cmath>
 
+#include "ko/math.h"
 #include "paint.h"
 #include "sheets.h"
 
@@ -173,7 +174,7 @@ void Stars(Image& im, int x, int y) {
 
 // Streaks behind a flying body, pointing away from its flight.
 void Streaks(Image& im, double angle) {
-  double bx = -std::cos(angle), by = -std::sin(angle), px = -by, py = bx;
+  double bx = -koMath::Cos(angle), by = -koMath::Sin(angle), px = -by, py = bx;
   for (int i = -1; i <= 1; ++i) {
     double ox = 14 + bx * 7 + px * i * 4, oy = 14 + by * 7 + py * i * 4;
     double len = i == 0 ? 4 : 2.5;
@@ -234,7 +235,7 @@ Image DrawFlightEffect() {
   const int flight[8] = {2, 0, 6, 4, 1, 7, 3, 5};
   Image sheet = MakeImage(56 * 8, 56 * 2, kCornerKey);
   for (int facing = 0; facing < 8; ++facing) {
-    double a = flight[facing] * M_PI / 4, fx = std::cos(a), fy = std::sin(a);
+    double a = flight[facing] * M_PI / 4, fx = koMath::Cos(a), fy = koMath::Sin(a);
     auto sign = [](double v) { return v > 0.3 ? 1 : v < -0.3 ? -1 : 0; };
     // The effect is drawn ahead of the follower: its centre sits at this point of the frame.
     double cx = 14 - 14 * sign(fx), cy = 14 - 14 * sign(fy);
@@ -257,7 +258,7 @@ Image DrawFlightEffect() {
       for (int i = 0; i < 5; ++i) {
         double ang = a + (Hash01(facing, f, i) - 0.5) * 1.6;
         double rr = r0 + 2 + Hash01(i, facing, f) * 5;
-        int sx = static_cast<int>(cx + std::cos(ang) * rr), sy = static_cast<int>(cy + std::sin(ang) * rr);
+        int sx = static_cast<int>(cx + koMath::Cos(ang) * rr), sy = static_cast<int>(cy + koMath::Sin(ang) * rr);
         SetPixel(frame, sx, sy, 0xFFF8C0u);
         SetPixel(frame, sx + 1, sy, 0xFFC040u);
       }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include "ko/math.h"
+
 namespace assetgen {
 
 // Dark, but each channel stays well above the 16-bit truncation that would make it black.
@@ -160,7 +162,7 @@ void Silhouette(Image& im, uint32_t c) {
 
 Image Rotate(const Image& im, double angle, double scale) {
   Image out = MakeImage(im.w, im.h);
-  double cx = im.w / 2.0, cy = im.h / 2.0, c = std::cos(angle), s = std::sin(angle);
+  double cx = im.w / 2.0, cy = im.h / 2.0, c = koMath::Cos(angle), s = koMath::Sin(angle);
   for (int y = 0; y < im.h; ++y)
     for (int x = 0; x < im.w; ++x) {
       double dx = (x + 0.5 - cx) / scale, dy = (y + 0.5 - cy) / scale;

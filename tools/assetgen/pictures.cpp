@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ko/math.h"
 #include "paint.h"
 #include "sheets.h"
 
@@ -40,7 +41,7 @@ Image DrawRing(int size, uint32_t colour) {
       double dx = x + 0.5 - c, dy = y + 0.5 - c, d = std::sqrt(dx * dx + dy * dy);
       if (d > outer || d < outer - 2.2) continue;
       // Long bright dashes with short dim gaps, a fixed number round the ring.
-      double a = std::atan2(dy, dx) + M_PI;
+      double a = koMath::Atan2(dy, dx) + M_PI;
       int dash = static_cast<int>(a / (2 * M_PI) * 48.0);
       double frac = a / (2 * M_PI) * 48.0 - dash;
       SetPixel(im, x, y, frac < 0.7 ? (d > outer - 1.0 ? colour : Mix(colour, 0xFFFFFFu, 0.4)) : dim);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ko/math.h"
 #include "paint.h"
 #include "sheets.h"
 
@@ -216,7 +217,7 @@ void Sceptre(Image& im, V2 f, V2 r, int stage) {
   std::vector<Pt> star;
   for (int i = 0; i < 10; ++i) {
     double a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? 1.5 : 3.4;
-    star.push_back({tip.x + std::cos(a) * rr, tip.y + std::sin(a) * rr});
+    star.push_back({tip.x + koMath::Cos(a) * rr, tip.y + koMath::Sin(a) * rr});
   }
   Poly(im, star, kGold);
   Dot(im, static_cast<int>(std::floor(tip.x)), static_cast<int>(std::floor(tip.y)), kGem.base);
@@ -227,8 +228,8 @@ void Sceptre(Image& im, V2 f, V2 r, int stage) {
 void Swoosh(Image& im, V2 f, V2 r) {
   const V2 bc{24, 24};
   V2 h{bc.x + r.x * 7 + f.x * 3, bc.y + r.y * 4 + f.y * 3 + 1};
-  double a0 = std::atan2(r.y - f.y * 0.9, r.x - f.x * 0.9);
-  double a1 = std::atan2(r.y * 0.3 + f.y, r.x * 0.3 + f.x);
+  double a0 = koMath::Atan2(r.y - f.y * 0.9, r.x - f.x * 0.9);
+  double a1 = koMath::Atan2(r.y * 0.3 + f.y, r.x * 0.3 + f.x);
   double da = a1 - a0;
   while (da > M_PI) da -= 2 * M_PI;
   while (da < -M_PI) da += 2 * M_PI;
@@ -237,8 +238,8 @@ void Swoosh(Image& im, V2 f, V2 r) {
     for (double rad = 12.5; rad <= 15.1; rad += 0.5) {
       uint32_t c = rad > 14.3 ? 0xA8E8FFu : t > 0.5 ? 0xFFFFFFu : 0xD8F4FFu;
       if (t < 0.25 && rad < 13.5) continue;
-      Dot(im, static_cast<int>(std::floor(h.x + std::cos(a) * rad)),
-          static_cast<int>(std::floor(h.y + std::sin(a) * rad)), c);
+      Dot(im, static_cast<int>(std::floor(h.x + koMath::Cos(a) * rad)),
+          static_cast<int>(std::floor(h.y + koMath::Sin(a) * rad)), c);
     }
   }
 }
