@@ -18,9 +18,16 @@ foreach(program belmoko kodemo)
     -sMODULARIZE=0 -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     -L${KO_WEB_PREFIX}/lib -lexpat)
 endforeach()
+# --- the browser test reads what the library saw of the mouse through this
+foreach(program belmoko kodemo)
+  target_sources(${program} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/web/input_probe.cpp)
+endforeach()
+# ---
 if(KO_WEB_DATA_GAME)
   target_link_options(belmoko PRIVATE --preload-file ${KO_WEB_DATA_GAME}@/)
 endif()
 if(KO_WEB_DATA_DEMO)
   target_link_options(kodemo PRIVATE --preload-file ${KO_WEB_DATA_DEMO}@/)
 endif()
+# The present's row widening in wasm's 128-bit vectors: the plain loop is two thirds of a frame.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/present_rows.cpp PROPERTIES COMPILE_OPTIONS -msimd128)

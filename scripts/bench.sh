@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
 # Builds in Release and runs every benchmark; each ends with its "ratio NAME VALUE" lines.
+# The pages' figures need emscripten and chromium: scripts/web_bench.sh gives them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export NODE_PATH=/usr/share/nodejs
-jobs=$(nproc)
+jobs=${KO_JOBS:-$(nproc)}
 for dir in build/web-host build/web-wasm; do
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     echo "math_digest: $dir is not configured; run scripts/web.sh first" >&2

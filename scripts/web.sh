@@ -9,6 +9,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# --- brotli makes the compressed copies the server sends; fontTools cuts kodemo's faces
+need=()
+for p in brotli python3-fonttools; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+# ---
 prefix=$(bash scripts/web_deps.sh)
 export NODE_PATH=/usr/share/nodejs
 jobs=${KO_JOBS:-$(nproc)}
@@ -25,13 +37,17 @@ build/web-host/kodemo_sounds build/web-host/demo-sounds >/dev/null
 # they sit natively, so fontconfig chooses the same faces. Only the faces the programs use.
 stage=build/web-stage
 rm -rf "$stage"
-fonts=(/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
-       /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# --- faces per page: the game draws with the gothic face only (its debug text and labels);
+# kodemo asks for the gothic and the mincho face; neither asks for bold, which is synthesised.
+gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+mincho=/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
+declare -A faces=([game]="$gothic" [demo]="$gothic $mincho")
+# ---
 for tree in game demo; do
   root=$stage/$tree
   mkdir -p "$root/game" "$root/etc"
   cp -rL /etc/fonts "$root/etc/fonts"
-  for f in "${fonts[@]}"; do
+  for f in ${faces[$tree]}; do
     mkdir -p "$root$(dirname "$f")"
     cp "$f" "$root$f"
   done
@@ -47,6 +63,13 @@ mkdir -p "$stage/demo/usr/share/sounds/sf2"
 python3 scripts/sf2_subset.py /usr/share/sounds/sf2/TimGM6mb.sf2 \
   "$stage/demo/usr/share/sounds/sf2/TimGM6mb.sf2" "$stage"/demo/game/*.mid >/dev/null
 (cd web/synth && npm ci --no-audit --no-fund --silent)
+# --- kodemo draws only its own texts: its faces are cut to the characters its sources hold
+# (and ASCII, kana, punctuation), which draw as the whole faces do.
+mapfile -t demo_sources < <(find demo -name '*.cpp' -o -name '*.h' | sort)
+for f in ${faces[demo]}; do
+  /usr/bin/python3 scripts/web_faces.py "$f" "$stage/demo$f" "${demo_sources[@]}"
+done
+# ---
 
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -62,6 +85,36 @@ cp web/index.html build/web/
 for p in belmoko kodemo; do cp build/web-wasm/$p.js build/web-wasm/$p.wasm build/web-wasm/$p.data build/web/; done
 synth=web/synth/node_modules/js-synthesizer/externals
 cp "$synth/libfluidsynth-2.3.0.js" "$synth/LICENSE.fluidsynth.txt" build/web/
+# --- compressed copies beside each file, which web/serve.js sends to a browser accepting them;
+# a file unchanged since the last build keeps its copies (brotli at its top levels is slow).
+kept=build/web-wasm/compressed
+mkdir -p "$kept"
+pids=()
+for f in build/web/*; do
+  n=$(basename "$f")
+  (
+    if ! cmp -s "$f" "$kept/$n"; then
+      rm -f "$kept/$n"
+      gzip -9 -n -c "$f" >"$kept/$n.gz"
+      brotli -q 10 -c "$f" >"$kept/$n.br"
+      cp "$f" "$kept/$n"
+    fi
+    cp "$kept/$n.gz" "$kept/$n.br" build/web/
+  ) &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || { echo "web: compressing build/web failed" >&2; exit 1; }; done
+# What each page fetches: the page, the program's .js, .wasm and .data, and kodemo the
+# synthesiser.
+size() { stat -c %s "$@" | awk '{ s += $1 } END { print s }'; }
+for p in belmoko kodemo; do
+  files=(index.html $p.js $p.wasm $p.data)
+  [ $p = kodemo ] && files+=(libfluidsynth-2.3.0.js)
+  printf 'web: %s page download %s bytes with brotli, %s with gzip, %s uncompressed\n' "$p" \
+    "$(cd build/web && size "${files[@]/%/.br}")" "$(cd build/web && size "${files[@]/%/.gz}")" \
+    "$(cd build/web && size "${files[@]}")"
+done
+# ---
 echo "web: build/web written ($(du -sh build/web | cut -f1))"
 if [ "${1:-}" = "--serve" ]; then
   exec node web/serve.js build/web

@@ -83,14 +83,27 @@ uint32_t timeGetTime() {
 #ifdef __EMSCRIPTEN__
 // In a page the one thread must hand the browser its turn (events, painting) whenever it
 // waits. A message to a port of its own comes back as the next task, without the 4 ms floor
-// browsers put on nested timers, so a wait still ends on its millisecond.
+// browsers put on nested timers, so a wait still ends on its millisecond. The spin yields
+// thousands of times a second: one channel serves them all, as a channel apiece leaves the
+// collector pauses of 0.1 to 0.35 s every few seconds.
 EM_ASYNC_JS(void, koYieldToPage, (), {
-  await new Promise(function(resume) {
+  if (!Module.koYield) {
     var channel = new MessageChannel();
-    // Closed once used: an open channel would keep node's event loop, and so a test program, alive.
-    channel.port1.onmessage = function() { channel.port1.close(); resume(); };
-    channel.port2.postMessage(0);
-  });
+    var waiting = [];
+    // Under node (the test programs) a port that listens keeps the process alive: it holds
+    // on only while a yield waits.
+    var port = channel.port1;
+    port.onmessage = function() {
+      waiting.shift()();
+      if (!waiting.length && port.unref) port.unref();
+    };
+    Module.koYield = function(resume) {
+      if (port.ref) port.ref();
+      waiting.push(resume);
+      channel.port2.postMessage(0);
+    };
+  }
+  await new Promise(Module.koYield);
 });
 #endif
 

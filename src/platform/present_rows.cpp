@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: Zlib
 // Row kernels of the window-surface present. The widening is plain shifts and masks, but
-// GCC at -O2 keeps the loop scalar, and on the window-surface path it is most of a frame;
-// so it is written out in vectors. Each pixel's low output half (G8 << 8 | B8) and high
+// GCC at -O2 keeps the loop scalar, and on the window-surface path it is most of a frame
+// (two thirds of a page's); so it is written out in vectors. Each pixel's low output half (G8 << 8 | B8) and high
 // half (R8 and alpha) are built in 16-bit lanes and interleaved into 32-bit pixels.
 #include "platform/present_rows.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
 #define KO_WIDEN_X86 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define KO_WIDEN_WASM 1
 #endif
 
 namespace plat {
@@ -103,6 +106,37 @@ static const bool haveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2
 
 #endif
 
+#ifdef KO_WIDEN_WASM
+
+// The SSE2 kernel's lanes in wasm's 128-bit vectors, which every browser with them runs.
+template <bool is565>
+static void WidenSimd128(const uint16_t* src, uint32_t* dst, int32_t n, uint32_t alpha) {
+  const v128_t aLo = wasm_i16x8_splat(int16_t(alpha & 0xFFFF)), aHi = wasm_i16x8_splat(int16_t(alpha >> 16));
+  const v128_t m00F8 = wasm_i16x8_splat(0x00F8), m0007 = wasm_i16x8_splat(0x0007);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    v128_t p = wasm_v128_load(src + i);
+    v128_t b = wasm_v128_or(wasm_v128_and(wasm_i16x8_shl(p, 3), m00F8), wasm_v128_and(wasm_u16x8_shr(p, 2), m0007));
+    v128_t g, r;
+    if constexpr (is565) {
+      g = wasm_v128_or(wasm_v128_and(wasm_i16x8_shl(p, 5), wasm_i16x8_splat(int16_t(0xFC00))),
+                       wasm_v128_and(wasm_u16x8_shr(p, 1), wasm_i16x8_splat(0x0300)));
+      r = wasm_v128_or(wasm_v128_and(wasm_u16x8_shr(p, 8), m00F8), wasm_u16x8_shr(p, 13));
+    } else {
+      g = wasm_v128_or(wasm_v128_and(wasm_i16x8_shl(p, 6), wasm_i16x8_splat(int16_t(0xF800))),
+                       wasm_v128_and(wasm_i16x8_shl(p, 1), wasm_i16x8_splat(0x0700)));
+      r = wasm_v128_or(wasm_v128_and(wasm_u16x8_shr(p, 7), m00F8), wasm_v128_and(wasm_u16x8_shr(p, 12), m0007));
+    }
+    v128_t lo = wasm_v128_or(wasm_v128_or(g, b), aLo);
+    v128_t hi = wasm_v128_or(r, aHi);
+    wasm_v128_store(dst + i, wasm_i16x8_shuffle(lo, hi, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(dst + i + 4, wasm_i16x8_shuffle(lo, hi, 4, 12, 5, 13, 6, 14, 7, 15));
+  }
+  WidenPlain(src + i, dst + i, n - i, is565, alpha);
+}
+
+#endif
+
 bool WidenKernelAvailable(WidenKernel k) {
   switch (k) {
     case WidenKernel::Plain:
@@ -112,6 +146,10 @@ bool WidenKernelAvailable(WidenKernel k) {
       return true;
     case WidenKernel::Avx2:
       return haveAvx2;
+#endif
+#ifdef KO_WIDEN_WASM
+    case WidenKernel::Simd128:
+      return true;
 #endif
     default:
       return false;
@@ -133,6 +171,12 @@ bool WidenRowToXrgbWith(WidenKernel k, const uint16_t* src, uint32_t* dst, int32
     return true;
   }
 #endif
+#ifdef KO_WIDEN_WASM
+  if (k == WidenKernel::Simd128) {
+    is565 ? WidenSimd128<true>(src, dst, n, alpha) : WidenSimd128<false>(src, dst, n, alpha);
+    return true;
+  }
+#endif
   WidenPlain(src, dst, n, is565, alpha);
   return true;
 }
@@ -140,6 +184,8 @@ bool WidenRowToXrgbWith(WidenKernel k, const uint16_t* src, uint32_t* dst, int32
 void WidenRowToXrgb(const uint16_t* src, uint32_t* dst, int32_t n, PixelLayout layout, uint32_t alpha) {
 #ifdef KO_WIDEN_X86
   WidenRowToXrgbWith(haveAvx2 ? WidenKernel::Avx2 : WidenKernel::Sse2, src, dst, n, layout, alpha);
+#elif defined(KO_WIDEN_WASM)
+  WidenRowToXrgbWith(WidenKernel::Simd128, src, dst, n, layout, alpha);
 #else
   WidenRowToXrgbWith(WidenKernel::Plain, src, dst, n, layout, alpha);
 #endif

@@ -23,6 +23,10 @@
 #include "system/textenc.h"
 #include "system/winproc.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef KO_VERSION
 #error "KO_VERSION is the CMake project's version, given by the build"
 #endif
@@ -72,7 +76,7 @@ static const char* programName(const char* argv0) {
   return slash && slash[1] ? slash + 1 : argv0;
 }
 
-int RunMain(int argc, char** argv) {
+static int32_t runMain(int argc, char** argv) {
   InitState();
   if (!ParseOptions(argc, argv)) return 2;
   const char* program = programName(argc > 0 ? argv[0] : nullptr);
@@ -144,6 +148,22 @@ int RunMain(int argc, char** argv) {
   MainLoop();
   if (!StopRecording()) recordFailed = 1;
   return (RunOutputsFailed() || recordFailed) ? 3 : 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// A main that has waited (ASYNCIFY) returns into the browser's event loop, where the runtime
+// drops its status and never ends the program; the end is forced from a task of its own.
+static void endPage(void* status) {
+  emscripten_force_exit(static_cast<int>(reinterpret_cast<intptr_t>(status)));
+}
+#endif
+
+int RunMain(int argc, char** argv) {
+  int32_t status = runMain(argc, argv);
+#ifdef __EMSCRIPTEN__
+  emscripten_async_call(endPage, reinterpret_cast<void*>(static_cast<intptr_t>(status)), 0);
+#endif
+  return status;
 }
 
 }  // namespace koSystem

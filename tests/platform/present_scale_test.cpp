@@ -152,7 +152,8 @@ TEST(WidenRow, EveryKernelFollowsTheRuleInBothLayouts) {
   std::mt19937 rng(20260103);
   std::vector<uint16_t> all(65536);
   for (uint32_t v = 0; v < 65536; ++v) all[v] = uint16_t(v);
-  for (plat::WidenKernel k : {plat::WidenKernel::Plain, plat::WidenKernel::Sse2, plat::WidenKernel::Avx2}) {
+  for (plat::WidenKernel k : {plat::WidenKernel::Plain, plat::WidenKernel::Sse2, plat::WidenKernel::Avx2,
+                            plat::WidenKernel::Simd128}) {
     if (!plat::WidenKernelAvailable(k)) continue;
     SCOPED_TRACE(int(k));
     for (plat::PixelLayout layout : {plat::PixelLayout::RGB565, plat::PixelLayout::RGB555}) {
