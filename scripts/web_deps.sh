@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
 need=()
-for p in emscripten nodejs timgm6mb-soundfont gperf dpkg-dev pkg-config ninja-build cmake make; do
+for p in emscripten nodejs timgm6mb-soundfont gperf dpkg-dev pkg-config ninja-build cmake make \
+         googletest; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # npm (the pages' synthesiser) comes with the machine's Node.js where that is not Debian's.

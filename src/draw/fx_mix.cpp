@@ -80,8 +80,10 @@ uint16_t AlphaPixel(uint16_t s, uint16_t d, const float a[3]) {
   for (int c = 0; c < 3; ++c) {
     uint32_t sc = (s >> shifts[c]) & maxes[c], dc = (d >> shifts[c]) & maxes[c];
     float b = 1.0f - a[c];
-    long double v = static_cast<long double>(a[c]) * sc + static_cast<long double>(b) * dc;
-    out |= static_cast<uint32_t>(fx::TruncLD(v)) << shifts[c];
+    // Both products are exact in double (a float times a channel below 2^16).
+    const int64_t v = fx::TruncExtendedSum(static_cast<double>(a[c]) * sc,
+                                           static_cast<double>(b) * dc);
+    out |= static_cast<uint32_t>(v) << shifts[c];
   }
   return static_cast<uint16_t>(out);
 }
@@ -385,7 +387,7 @@ int32_t AddBlit(int32_t x, int32_t y, int32_t object, int32_t left, int32_t top,
 int32_t AddBlitLevel(int32_t x, int32_t y, float strength, int32_t object, int32_t left,
                      int32_t top, int32_t right, int32_t bottom) {
   int32_t a = static_cast<int32_t>(
-      std::clamp<int64_t>(fx::TruncLD(31.0L - static_cast<long double>(strength) * 31), 0, 31));
+      std::clamp<int64_t>(fx::TruncExtendedSum(31.0, -(static_cast<double>(strength) * 31)), 0, 31));
   return AddWithIndex(x, y, a, object, left, top, right, bottom);
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: Zlib
 // Pixel vectors for the fast paths (compiler vector extensions, so the same code becomes SSE2
-// or, inside functions built for it, AVX2), the choice between the two, and a safe float
-// truncation.
+// or, inside functions built for it, AVX2), the choice between the two, and safe float
+// truncations.
 #pragma once
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -61,6 +63,47 @@ inline bool useAvx2 = CpuHasAvx2();
 inline int64_t TruncLD(long double v) {
   if (!(v > -9.0e18L && v < 9.0e18L)) return 0;
   return static_cast<int64_t>(v);
+}
+
+// TruncLD(x + y) with the sum rounded as extended precision rounds it (a 64-bit significand,
+// to nearest, ties to even), whatever this compiler's long double is: the web build's has a
+// 113-bit significand and keeps a tiny term that extended precision rounds away (5 - 2^-70
+// truncates to 4 there, to 5 here). Written out for such builds; exact for any two doubles.
+inline int64_t TruncExtendedSumWritten(double x, double y) {
+  const double hi = x + y;
+  if (!(hi > -1.0e19 && hi < 1.0e19)) return 0;  // not a number, infinite or far out of range
+  // hi + lo is the sum exactly (Knuth's two-sum; the build never contracts or reassociates).
+  const double back = hi - x;
+  const double lo = (x - (hi - back)) + (y - back);
+  if (std::fabs(hi) < 1.0) return 0;  // then the rounded sum is below 1 too
+  if (lo == 0.0 || hi != std::trunc(hi)) {
+    // A non-integral hi has no integer between it and the sum, nor within rounding of it.
+    if (lo != 0.0) return static_cast<int64_t>(hi);
+    return hi > -9.0e18 && hi < 9.0e18 ? static_cast<int64_t>(hi) : 0;
+  }
+  // hi is a whole number and lo moves it: round lo to the extended grid next to hi, which
+  // is half as fine below a power of two. hi / q is even, so lo / q's tie decides the tie.
+  const bool towardZero = std::signbit(lo) != std::signbit(hi);
+  int e = std::ilogb(hi);
+  if (towardZero && std::fabs(hi) == std::ldexp(1.0, e)) --e;
+  const double q = std::ldexp(1.0, e - 63);
+  const double r = std::fabs(std::nearbyint(lo / q) * q);
+  const double n = std::fabs(hi);
+  if (n > 9.0e18 + 4096) return 0;  // r is at most hi's last bit, 2^11 at 2^63
+  const uint64_t whole = static_cast<uint64_t>(n);
+  const uint64_t m = towardZero ? whole - static_cast<uint64_t>(std::ceil(r))
+                                : whole + static_cast<uint64_t>(std::floor(r));
+  if (m >= 9000000000000000000ull) return 0;
+  return hi < 0 ? -static_cast<int64_t>(m) : static_cast<int64_t>(m);
+}
+
+// The rules' "a*s + b*d in extended precision" for products exact in double.
+inline int64_t TruncExtendedSum(double x, double y) {
+#if LDBL_MANT_DIG == 64
+  return TruncLD(static_cast<long double>(x) + static_cast<long double>(y));
+#else
+  return TruncExtendedSumWritten(x, y);
+#endif
 }
 
 }  // namespace koDraw::fx

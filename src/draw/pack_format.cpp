@@ -47,6 +47,10 @@ long PackFileSize(FILE* f) {
   return size;
 }
 
+static int64_t PackPixelBytes(const PackEntry& e) {
+  return 2 * static_cast<int64_t>(e.width) * e.height;
+}
+
 int ReadPackEntryHeader(FILE* f, long fileSize, PackEntry* e) {
   e->headerOffset = ftell(f);
   unsigned char wh[4];
@@ -62,8 +66,9 @@ int ReadPackEntryHeader(FILE* f, long fileSize, PackEntry* e) {
     if (c == 0) break;
   }
   e->pixelOffset = ftell(f);
-  long pixelBytes = 2L * e->width * e->height;
-  if (e->pixelOffset < 0 || pixelBytes > fileSize - e->pixelOffset) return 0;
+  // In 64 bits: 2 x 65535 x 65535 overflows a 32-bit long (the web build's).
+  const int64_t pixelBytes = PackPixelBytes(*e);
+  if (e->pixelOffset < 0 || pixelBytes > static_cast<int64_t>(fileSize) - e->pixelOffset) return 0;
   return 1;
 }
 
@@ -72,7 +77,8 @@ int FindPackEntry(FILE* f, const char* key, PackEntry* e) {
   if (size < 0 || fseek(f, 0, SEEK_SET) != 0) return 0;
   while (ReadPackEntryHeader(f, size, e)) {
     if (strcmp(e->name, key) == 0) return 1;
-    if (fseek(f, 2L * e->width * e->height, SEEK_CUR) != 0) return 0;
+    // The header check above keeps the pixels within the file, so within a long.
+    if (fseek(f, static_cast<long>(PackPixelBytes(*e)), SEEK_CUR) != 0) return 0;
   }
   return 0;
 }

@@ -90,8 +90,15 @@ EM_ASYNC_JS(void, koYieldToPage, (), {
   if (!Module.koYield) {
     var channel = new MessageChannel();
     var waiting = [];
-    channel.port1.onmessage = function() { waiting.shift()(); };
+    // Under node (the test programs) a port that listens keeps the process alive: it holds
+    // on only while a yield waits.
+    var port = channel.port1;
+    port.onmessage = function() {
+      waiting.shift()();
+      if (!waiting.length && port.unref) port.unref();
+    };
     Module.koYield = function(resume) {
+      if (port.ref) port.ref();
       waiting.push(resume);
       channel.port2.postMessage(0);
     };

@@ -3,6 +3,8 @@
 // paths checked against the effect tables and the extended-precision alpha rule.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -306,6 +308,115 @@ TEST(FxMix, AlphaFastPathsMatchTheLiteralRule) {
         }
       }
     });
+  }
+}
+
+// Sums whose extended-precision rounding a wider or narrower format would not reproduce,
+// worked out by hand: below 5 the extended grid is 2^-61 apart, below 4 and 1 (powers of
+// two) 2^-62 and 2^-64, below 2^62 0.25, and between 2^62 and 2^63 0.5.
+TEST(FxMix, ExtendedSumRoundsAsExtendedPrecision) {
+  const double inf = HUGE_VAL, nan = std::nan("");
+  const struct {
+    double x, y;
+    int64_t want;
+  } cases[] = {
+      {5, -0x1p-70, 5},              // rounded back to 5 (a 113-bit format gives 4)
+      {5, -0x1p-61, 4},              // on the grid
+      {5, -0x1p-62, 5},              // a tie goes to the even 5
+      {5, -0x1.000002p-62, 4},       // just past the tie
+      {4, -0x1p-63, 4},              // a tie below a power of two
+      {4, -0x1.8p-63, 3},
+      {1, -0x1p-65, 1},
+      {1, -0x1.0000000000001p-65, 0},
+      {-5, 0x1p-70, -5},
+      {-5, 0x1p-60, -4},
+      {31, -31 * 0x1p-70, 31},       // AddBlitLevel's 31 - strength * 31
+      {31, -31 * 0x1p-50, 30},
+      {0x1p62, -0.25, (int64_t{1} << 62) - 1},  // double alone would round to 2^62
+      {0x1p62, -0.125, int64_t{1} << 62},
+      {9.0e18, -0.25, 0},            // rounds up to the limit, which is out of range
+      {9.0e18, -0.5, 8999999999999999999},
+      {-9.0e18, 0.5, -8999999999999999999},
+      {0.75, 0.25, 1},
+      {0.5, -1e-300, 0},
+      {1e300, 1e300, 0},
+      {inf, -inf, 0},
+      {nan, 1, 0},
+      {inf, 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(koDraw::fx::TruncExtendedSum(c.x, c.y), c.want) << c.x << " + " << c.y;
+    EXPECT_EQ(koDraw::fx::TruncExtendedSumWritten(c.x, c.y), c.want) << c.x << " + " << c.y;
+  }
+}
+
+// Where long double is the extended format, the written-out rounding agrees with it on the
+// alpha rule's sums of float-times-channel products, many of them near whole numbers.
+TEST(FxMix, WrittenExtendedSumAgreesWithLongDouble) {
+  if (LDBL_MANT_DIG != 64) GTEST_SKIP() << "long double is not the extended format here";
+  std::mt19937 rng(5);
+  for (int i = 0; i < 200000; ++i) {
+    const float a = std::ldexp(static_cast<float>(rng() % 0x1000000) / 0x1000000,
+                               -static_cast<int>(rng() % 130)) * (rng() % 2 ? -1.0f : 1.0f);
+    const float b = i % 3 == 0 ? 1.0f : 1.0f - a;
+    const double x = static_cast<double>(a) * (rng() % 64), y = static_cast<double>(b) * (rng() % 64);
+    const long double want = static_cast<long double>(x) + static_cast<long double>(y);
+    ASSERT_EQ(koDraw::fx::TruncExtendedSumWritten(x, y), koDraw::fx::TruncLD(want))
+        << std::hexfloat << x << " + " << y;
+  }
+}
+
+// The alpha rule's exactness argument, checked on its own terms in every build: for alphas
+// whose a and 1 - a are whole multiples of 2^-K, the rule in extended precision is
+// floor((A*s + B*d) / 2^K) in integers, for every pair of channel values.
+TEST(FxMix, AlphaExactnessArgumentHolds) {
+  std::mt19937 rng(17);
+  std::vector<float> alphas = {1.0f, 0.0f, 0.5f, 0x1p-5f, 0x1p-14f, 1.0f - 0x1p-24f,
+                               0x1p-5f + 0x1p-28f, 0x1p-14f + 0x1p-37f};
+  for (int i = 0; i < 40; ++i) alphas.push_back(std::ldexp(float(rng() % 0x1000000), -24));
+  for (int i = 0; i < 40; ++i) alphas.push_back(std::ldexp(float(rng() % 0x800000), -36));
+  for (float a : alphas) {
+    const float b = 1.0f - a;
+    const int K = std::ldexp(a, 28) == std::floor(std::ldexp(a, 28)) &&
+                          std::ldexp(b, 28) == std::floor(std::ldexp(b, 28))
+                      ? 28
+                      : 37;
+    const uint64_t A = static_cast<uint64_t>(std::ldexp(double(a), K));
+    const uint64_t B = static_cast<uint64_t>(std::ldexp(double(b), K));
+    ASSERT_EQ(std::ldexp(double(A), -K), double(a)) << a << " is not a multiple of 2^-" << K;
+    ASSERT_EQ(std::ldexp(double(B), -K), double(b)) << b << " is not a multiple of 2^-" << K;
+    for (uint64_t sc = 0; sc < 64; ++sc)
+      for (uint64_t dc = 0; dc < 64; ++dc)
+        ASSERT_EQ(koDraw::fx::TruncExtendedSum(double(a) * sc, double(b) * dc),
+                  static_cast<int64_t>((A * sc + B * dc) >> K))
+            << std::hexfloat << a << " " << sc << " " << dc;
+  }
+}
+
+// The literal path of the alpha blend and the additive level round as extended precision
+// does: a tiny negative alpha leaves each channel as it was, a larger one takes one off; a
+// tiny strength keeps the add table's last index, a larger one its next to last.
+TEST(FxMix, TinyAlphasAndStrengthsRoundAsExtendedPrecision) {
+  FxScreen scr(1, 1);
+  const int32_t obj = scr.Object(1, 1, {Rgb565(3, 7, 3)});
+  const struct {
+    float a;
+    uint16_t want;
+  } alphas[] = {{-0x1p-70f, Rgb565(5, 10, 5)}, {-0x1p-40f, Rgb565(4, 9, 4)}};
+  for (const auto& c : alphas) {
+    scr.At(0, 0) = Rgb565(5, 10, 5);
+    koDraw::AlphaBlit(0, 0, c.a, obj, 0, 0, 1, 1);
+    EXPECT_EQ(scr.At(0, 0), c.want) << std::hexfloat << c.a;
+  }
+  const int32_t white = scr.Object(1, 1, {Rgb565(31, 63, 31)});
+  const struct {
+    float strength;
+    uint16_t want;
+  } levels[] = {{0x1p-70f, Placed565(4, 4, 4)}, {0x1p-50f, Placed565(5, 5, 5)}};
+  for (const auto& c : levels) {
+    scr.At(0, 0) = Placed565(4, 4, 4);
+    koDraw::AddBlitLevel(0, 0, c.strength, white, 0, 0, 1, 1);
+    EXPECT_EQ(scr.At(0, 0), c.want) << std::hexfloat << c.strength;
   }
 }
 

@@ -143,8 +143,13 @@ std::vector<Kept> KeptOnPurpose() {
 }
 
 // States the operations below leave alone: the entry's are RunMain's, which runs a whole
-// program. They are still compared after the resets.
+// program; a page has no second copy to lock out, so the web build's instance lock holds
+// nothing. They are still compared after the resets.
+#ifdef __EMSCRIPTEN__
+const std::vector<std::string> kNotDirtied = {"koSystem::entryState", "plat instance"};
+#else
 const std::vector<std::string> kNotDirtied = {"koSystem::entryState"};
+#endif
 
 int32_t extraValue;
 

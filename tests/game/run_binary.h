@@ -40,6 +40,7 @@ inline std::string ReadText(const std::string& path) {
 inline RunResult RunGame(const std::vector<std::string>& args, const std::string& statePath,
                          const std::string& folder = KO_BUILD_DIR) {
   RunResult result;
+#ifndef __EMSCRIPTEN__  // a wasm program has no processes; the tests that run the game skip there
   std::string exe = std::string(KO_BUILD_DIR) + "/belmoko";
   pid_t pid = fork();
   if (pid == 0) {
@@ -60,6 +61,7 @@ inline RunResult RunGame(const std::vector<std::string>& args, const std::string
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.maxRssKb = usage.ru_maxrss;
   }
+#endif
   if (!statePath.empty()) result.state = ReadText(statePath);
   return result;
 }

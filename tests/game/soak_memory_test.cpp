@@ -26,6 +26,8 @@
 // GCC ships no header for the allocator interface; the runtime has the function.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
+#elif defined(__EMSCRIPTEN__)
+static size_t HeapInUse() { return mallinfo().uordblks; }  // its allocator has no mallinfo2
 #else
 static size_t HeapInUse() { return mallinfo2().uordblks; }
 #endif
@@ -68,8 +70,8 @@ TEST(GameMemory, HeapFlatOverManyFramesWithRandomKeys) {
   }
   koDraw::Printf(0, 0, KO_CP932("あたった！！ -0123456789."));
   size_t before = HeapInUse();
-#if defined(KO_UNDER_ASAN)
-  const int frames = 5000;
+#if defined(KO_UNDER_ASAN) || defined(__EMSCRIPTEN__)
+  const int frames = 5000;  // a shorter soak where each frame costs several times more
 #else
   const int frames = 20000;
 #endif

@@ -16,13 +16,21 @@ namespace {
 
 using namespace koSystem;
 
+#ifdef __EMSCRIPTEN__
+// SDL lays a pad out as the browser's standard gamepad: A and B are 0 and 1, the d-pad 12 to
+// 15 (up, down, left, right).
+constexpr int kButtons = 17, kDpadRight = 15;
+#else
+// A game-controller layout: buttons 0 and 1 are the face buttons A and B, 11 to 14 the d-pad.
+constexpr int kButtons = 15, kDpadRight = 14;
+#endif
+
 class Joystick : public ::testing::Test {
  protected:
   void SetUp() override {
     SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0);
-    // A game-controller layout: buttons 0 and 1 are the face buttons A and B, 11 to 14 the d-pad.
-    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, kButtons, 0);
     ASSERT_EQ(index, 0) << SDL_GetError();
     stick = SDL_JoystickOpen(index);
     ASSERT_NE(stick, nullptr);
@@ -157,12 +165,12 @@ TEST_F(Joystick, PadDpadAndFaceButtonsArriveAsKeys) {
     while (plat::PeekMessage(&m))
       if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_KEYUP) keys.push_back({m.message, m.wParam});
   };
-  Button(14, true);  // d-pad right
+  Button(kDpadRight, true);
   pump();
   Button(0, true);   // A: the swing key
   pump();
   pump();            // held: nothing more
-  Button(14, false);
+  Button(kDpadRight, false);
   pump();
   std::vector<std::pair<uint32_t, uintptr_t>> want = {
       {plat::WM_KEYDOWN, plat::VK_RIGHT}, {plat::WM_KEYDOWN, 'C'}, {plat::WM_KEYUP, plat::VK_RIGHT}};

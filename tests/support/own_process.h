@@ -12,6 +12,9 @@
 class OwnProcessTest : public testing::Test {
  protected:
   void SetUp() override {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "starts its own process: a wasm program under node has none";
+#endif
     if (std::getenv("KO_ORDER_RUN")) GTEST_SKIP() << "starts its own process: ctest runs it";
   }
 };

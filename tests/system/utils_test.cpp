@@ -25,6 +25,12 @@ static std::string libraryPath(const std::string& native) {
   return cp;
 }
 
+#ifdef __EMSCRIPTEN__
+const std::string kExeFolder = "/game";  // a wasm program's; node lends it the build folder
+#else
+const std::string kExeFolder = KO_BUILD_DIR;  // the suites live in the build folder
+#endif
+
 class UtilsTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -44,7 +50,7 @@ class UtilsTest : public ShellTest {
 };
 
 TEST_F(UtilsTest, ExeFolderAndItsRedirection) {
-  std::string build = KO_BUILD_DIR;  // the suites live in the build folder
+  std::string build = kExeFolder;
   std::string expect = libraryPath(build + "/");
   EXPECT_EQ(std::string(GetExeFolder(0)), expect);
   EXPECT_EQ(std::string(GetExeFolder(1)), expect) << "no save folder: the same";
@@ -78,7 +84,7 @@ TEST_F(UtilsTest, SaveFolderFileInTheWindowsFolder) {
 }
 
 TEST_F(UtilsTest, NumberFilesGoToTheSaveFolder) {
-  std::string build = KO_BUILD_DIR;
+  std::string build = kExeFolder;
   std::string leaf = build.substr(build.rfind('/') + 1);
   ASSERT_EQ(mkdir((dir + "/" + leaf).c_str(), 0755), 0);
   std::string folder = libraryPath(dir);
