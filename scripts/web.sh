@@ -6,7 +6,7 @@
 #   scripts/web.sh --serve    build, then serve build/web on 127.0.0.1 (prints the address)
 # The wasm libraries come from scripts/web_deps.sh (cached outside the clone); the pictures,
 # the map, the demo's sounds and the code page tables (the run-time one and <ko/cp932.h>'s)
-# from a native build in build/web-host.
+# from a native build: build/web-host, or KO_WEB_HOST's (scripts/web_host.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -26,13 +26,13 @@ export NODE_PATH=/usr/share/nodejs
 jobs=${KO_JOBS:-$(nproc)}
 
 # What a native build makes and the page only reads.
-cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
-cmake --build build/web-host -j "$jobs" --target assets kodemo_sounds cp932gen make_blip >/dev/null
-mkdir -p build/web-host/ko
-build/web-host/cp932gen build/web-host/cp932_table.inc build/web-host/ko/cp932_table.h
-mkdir -p build/web-host/demo-sounds
-build/web-host/kodemo_sounds build/web-host/demo-sounds >/dev/null
-build/web-host/make_blip build/web-host/blip.wav
+source scripts/web_host.sh
+web_host assets kodemo_sounds cp932gen make_blip
+made=build/web-made
+rm -rf "$made"
+mkdir -p "$made/demo-sounds"
+"$host/kodemo_sounds" "$made/demo-sounds" >/dev/null
+"$host/make_blip" "$made/blip.wav"
 
 # Each page's file tree: game/ is its working folder; fonts and their configuration sit where
 # they sit natively, so fontconfig chooses the same faces. Only the faces the programs use.
@@ -52,11 +52,11 @@ for tree in game demo minimal; do
     cp "$f" "$root$f"
   done
 done
-cp -r build/web-host/BMP build/web-host/map_data.txt "$stage/game/game/"
+cp -r "$host/BMP" "$host/map_data.txt" "$stage/game/game/"
 mkdir -p "$stage/game/game/keys"
 cp tests/data/keys/*.keys "$stage/game/game/keys/" 2>/dev/null || true
-cp build/web-host/demo-sounds/* "$stage/demo/game/"
-cp build/web-host/blip.wav "$stage/minimal/game/"
+cp "$made"/demo-sounds/* "$stage/demo/game/"
+cp "$made/blip.wav" "$stage/minimal/game/"
 # kodemo plays MIDI: the soundfont where the native search finds it, cut to the presets its
 # tune selects (the same render in a tenth of the download), and the synthesiser's wasm build
 # (npm's, pinned in web/synth) beside the pages.
@@ -71,9 +71,10 @@ for f in ${faces[demo]}; do
   /usr/bin/python3 scripts/web_faces.py "$f" "$stage/demo$f" "${demo_sources[@]}"
 done
 
+web_forget_other_prefix build/web-wasm "$prefix"
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/build/web-host/cp932_table.inc" \
+  -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/$tables/cp932_table.inc" \
   -DKO_WEB_DATA_GAME="$PWD/$stage/game" -DKO_WEB_DATA_DEMO="$PWD/$stage/demo" \
   -DKO_WEB_DATA_MINIMAL="$PWD/$stage/minimal" >/dev/null
 # The data files are packed when the programs link, so a new stage relinks them.

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/web.sh >/dev/null
-cmake --build build/web-host -j "${KO_JOBS:-$(nproc)}" --target belmoko >/dev/null
+host=${KO_WEB_HOST:-build/web-host}
+cmake --build "$host" -j "${KO_JOBS:-$(nproc)}" --target belmoko >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
-node tests/web/bench.js build/web build/web-host
+node tests/web/bench.js build/web "$host"

@@ -19,8 +19,9 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 bash scripts/web.sh
 bash scripts/math_digest.sh
-cmake --build build/web-host -j "${KO_JOBS:-$(nproc)}" --target belmoko kodemo minimal >/dev/null
+host=${KO_WEB_HOST:-build/web-host}
+cmake --build "$host" -j "${KO_JOBS:-$(nproc)}" --target belmoko kodemo minimal >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --silent)
-node tests/web/compare.js build/web build/web-host
+node tests/web/compare.js build/web "$host"
 # kodemo's sound screen: the sound resumes on a gesture, the tune plays as natively.
 node tests/web/music.js build/web

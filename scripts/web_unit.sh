@@ -27,19 +27,18 @@ left_out=(
   "tools KopackVersion.PrintsTheProjectVersion  runs the pack tool, a native program"
 )
 
-cmake -S . -B build/web-host -G Ninja -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF >/dev/null
-cmake --build build/web-host -j "$jobs" --target assets cp932gen >/dev/null
-mkdir -p build/web-host/ko
-build/web-host/cp932gen build/web-host/cp932_table.inc build/web-host/ko/cp932_table.h
+source scripts/web_host.sh
+web_host assets cp932gen
 
 out=build/web-unit
+web_forget_other_prefix "$out" "$prefix"
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B "$out" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=ON -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/build/web-host/cp932_table.inc" >/dev/null
+  -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/$tables/cp932_table.inc" >/dev/null
 cmake --build "$out" -j "$jobs" --target web_tests
 # The game's tests read the pictures and the map beside the program, as natively.
 rm -rf "$out/BMP"
-cp -r build/web-host/BMP build/web-host/map_data.txt "$out/"
+cp -r "$host/BMP" "$host/map_data.txt" "$out/"
 
 echo "web_unit: left out under node:"
 for entry in "${left_out[@]}"; do

@@ -40,12 +40,13 @@ cases.push({ program: 'belmoko', args: ['--frames', '400', '--seed', '3', '--key
 cases.push({ program: 'kodemo', args: ['--frames', '100', '--seed', '1'], keys: '10 Right down\n12 Right up\n',
              windowed: true, viewport: { width: 1700, height: 1250 }, scale: 2 });
 // A game pad with a standard mapping: the d-pad's right (button 15) and A (button 0) play as the
-// Right and C keys natively, each from the frame after the one shown when it went down. It
-// is there, nothing held, from the start: SDL takes the buttons held when a pad appears as
-// its starting state and reports no press for them.
+// Right and C keys natively, each from the frame after the one shown when it went down.
 cases.push({ program: 'belmoko', args: ['--frames', '150', '--seed', '1'], windowed: true,
              pad: [{ button: 15, from: 1, to: 60 }, { button: 0, from: 80, to: 83 }],
              nativeKeys: '2 Right down\n61 Right up\n81 C down\n84 C up\n' });
+// A browser shows a pad only once a button is pressed: the button held as it appears counts.
+cases.push({ program: 'belmoko', args: ['--frames', '100', '--seed', '1'], windowed: true, held: true,
+             pad: [{ button: 15, from: 0, to: 40 }], nativeKeys: '1 Right down\n41 Right up\n' });
 
 // The page's own server (web/serve.js), so the pages load as they are published: compressed.
 // Each response's encoding is noted by file name.
@@ -204,7 +205,7 @@ async function runPage(browser, port, c, headless, opts = {}) {
   const fail = (what, why) => { ++failed; console.log(`FAIL ${what}: ${why}`); };
   for (const c of cases) {
     const what = `${c.program} ${c.args.join(' ')}${c.windowed ? ` windowed${c.scale ? ` at ${c.scale}x` : ''}` : ''}` +
-                 `${c.pad ? ' with a game pad' : ''}`;
+                 `${c.pad ? ` with a game pad${c.held ? ' appearing held' : ''}` : ''}`;
     if (only && !only.test(what)) continue;
     const dir = fs.mkdtempSync(path.join(scratch, 'run-'));
     if (c.program === 'belmoko') {
