@@ -21,6 +21,7 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ko-web-'));
 // Runs to compare: the program, its switches (files relative to its working folder).
 const cases = [
   { program: 'belmoko', args: ['--frames', '120', '--seed', '1'] },
+  { program: 'belmoko', args: ['--frames', '1000', '--seed', '7', '--keys', 'keys/tour.keys'] },
   { program: 'belmoko', args: ['--frames', '3000', '--seed', '7', '--keys', 'keys/tour.keys'] },
 ];
 // kodemo's screens, one after another with the right arrow key.
