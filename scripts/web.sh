@@ -72,8 +72,9 @@ for f in ${faces[demo]}; do
 done
 
 web_forget_other_prefix build/web-wasm "$prefix"
+# The test programs are configured too (scripts/web_unit.sh builds them here), not built.
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B build/web-wasm -G Ninja \
-  -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=OFF -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=ON -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DKO_WEB_PREFIX="$prefix" -DKO_CP932_TABLE="$PWD/$tables/cp932_table.inc" \
   -DKO_WEB_DATA_GAME="$PWD/$stage/game" -DKO_WEB_DATA_DEMO="$PWD/$stage/demo" \
   -DKO_WEB_DATA_MINIMAL="$PWD/$stage/minimal" >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Zlib
-# Builds the test programs for wasm (build/web-unit) and runs each under node, whole and then
-# shuffled. The tests that cannot run there are left out by the list below, each with its
+# Builds the test programs for wasm (in build/web-wasm, beside the pages, so the library is
+# compiled for wasm once) and runs each under node, whole and then shuffled, one program per
+# job. The tests that cannot run there are left out by the list below, each with its
 # reason; the tests that start a process of their own skip themselves (tests/support/own_process.h).
 # KO_JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
@@ -30,7 +31,7 @@ left_out=(
 source scripts/web_host.sh
 web_host assets cp932gen
 
-out=build/web-unit
+out=build/web-wasm
 web_forget_other_prefix "$out" "$prefix"
 PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig emcmake cmake -S . -B "$out" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DKO_BUILD_TESTS=ON -DCMAKE_FIND_ROOT_PATH="$prefix" \
@@ -45,11 +46,12 @@ for entry in "${left_out[@]}"; do
   read -r program test why <<<"$entry"
   echo "  test_$program $test: $why"
 done
+rm -rf "$out/logs"
 mkdir -p "$out/logs"
-failed=0
-for js in "$out"/test_*.js; do
+# One program's two runs, their result lines written to its own file, printed in order below.
+runs() {  # test program (.js)
+  local js=$1 program filter="" p test order args log passed skipped status=0
   program=$(basename "$js" .js)
-  filter=""
   for entry in "${left_out[@]}"; do
     read -r p test _ <<<"$entry"
     [ "test_$p" = "$program" ] && filter+="${filter:+:}$test"
@@ -66,8 +68,28 @@ for js in "$out"/test_*.js; do
     else
       echo "web_unit: $program ($order) FAILED; its output, $log:"
       grep -v '^\[ *\(RUN\|OK\) *\]' "$log" | tail -n 60
-      failed=1
+      status=1
     fi
-  done
+  done >"$out/logs/$program.result"
+  return $status
+}
+programs=("$out"/test_game.js "$out"/test_*.js)  # the longest first
+started=()
+running=0
+failed=0
+for js in "${programs[@]}"; do
+  [[ " ${started[*]} " == *" $js "* ]] && continue
+  started+=("$js")
+  if [ $running -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  runs "$js" &
+  running=$((running + 1))
 done
+while [ $running -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+for js in "${started[@]}"; do cat "$out/logs/$(basename "$js" .js).result"; done
 exit $failed
