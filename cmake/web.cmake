@@ -22,6 +22,9 @@ function(ko_web_program target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sEXIT_RUNTIME=1
     -sMODULARIZE=0 -sINVOKE_RUN=1 "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']"
     -L${KO_WEB_PREFIX}/lib -lexpat)
+  # The code is compiled at -O3; the link's own optimisation, most of which goes to ASYNCIFY's
+  # rewrite, takes three quarters of the time at -O2 and the frame's work is as fast.
+  target_link_options(${target} PRIVATE -O2)
   # The browser test reads what the library saw of the mouse through this.
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/platform/web/input_probe.cpp)
   if(WEB_DATA)
