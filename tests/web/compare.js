@@ -4,7 +4,7 @@
 // canvas and compares a screenshot of it with the capture.
 //   node compare.js WEB_FOLDER NATIVE_FOLDER
 const puppeteer = require('puppeteer-core');
-const { execFileSync } = require('child_process');
+const { execFile } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -125,12 +125,16 @@ function screenshotDiffers(png, bmp, scale) {
   return null;
 }
 
-// Runs the native program headless in a folder laid out as the page's working folder.
-function runNative(c, dir) {
+// Runs the native program headless in a folder laid out as the page's working folder (while
+// the page plays the same case: the two share nothing, and each keeps a core busy).
+async function runNative(c, dir) {
   const exe = path.join(native, c.program === 'minimal' ? 'examples/minimal' : c.program);
   const state = c.program === 'belmoko' ? ['--state', 'out.json'] : [];  // kodemo keeps none
-  execFileSync(exe, ['--headless', '--no-wait', ...c.args, '--capture', 'out.bmp', ...state],
-               { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+  await new Promise((resolve, reject) => {
+    execFile(exe, ['--headless', '--no-wait', ...c.args, '--capture', 'out.bmp', ...state], { cwd: dir },
+             (err, stdout, stderr) => err ? reject(new Error(`native ${c.program} ${c.args.join(' ')}: ${err.message}${stderr}`))
+                                          : resolve());
+  });
   return { capture: fs.readFileSync(path.join(dir, 'out.bmp')),
            state: fs.existsSync(path.join(dir, 'out.json')) ? fs.readFileSync(path.join(dir, 'out.json')) : null };
 }
@@ -215,8 +219,9 @@ async function runPage(browser, port, c, headless, opts = {}) {
     }
     const nativeKeys = c.nativeKeys || c.keys;
     if (nativeKeys) fs.writeFileSync(path.join(dir, 'case.keys'), nativeKeys);
-    const mine = runNative({ ...c, args: nativeKeys ? [...c.args, '--keys', 'case.keys'] : c.args }, dir);
-    const got = await runPage(browser, port, c, !c.windowed, { viewport: c.viewport, pad: c.pad, keepFrame: c.windowed });
+    const [mine, got] = await Promise.all([
+      runNative({ ...c, args: nativeKeys ? [...c.args, '--keys', 'case.keys'] : c.args }, dir),
+      runPage(browser, port, c, !c.windowed, { viewport: c.viewport, pad: c.pad, keepFrame: c.windowed })]);
     const why = await (async () => {
       if (got.exit !== 0) return `the page ended with ${got.exit}: ${got.log.slice(-3).join(' | ')}`;
       if (got.state) fs.writeFileSync(path.join(dir, 'page.json'), got.state);
