@@ -32,28 +32,12 @@ struct ObjectsState {
 extern ObjectsState objectsState;
 inline constexpr auto& imageObjects = objectsState.imageObjects;
 
-// Object numbers; 0 after an error box.
-int32_t LoadObject(const char* name, int32_t placement);
-int32_t CreateObject(int32_t width, int32_t height, int32_t placement);
-int32_t SwapObject(const char* name, int32_t object, int32_t placement);
 // The same with CP932 names whatever the program's text encoding (the library's own calls).
 int32_t LoadObjectCp932(const char* name, int32_t placement);
 int32_t SwapObjectCp932(const char* name, int32_t object, int32_t placement);
-void ReleaseObject(int32_t object);
-// Called by any drawing operation that was answered DDERR_SURFACELOST.
-void RestoreSurfaces();
-
-void SetKeyColor(int32_t color);
-void SetKeyFromCorner();
-int32_t SetObjectKeyColor(int32_t object, int32_t color);
-int32_t SetObjectKeyFromCorner(int32_t object);
-int32_t CopyColorKey(int32_t destination, int32_t source);
 
 // The object's surface, or nullptr for a number out of range or a slot without one.
 plat::Surface* ObjectSurface(int32_t object);
-// Whole-surface locks for the software blitters: 1 with memory and pitch (bytes), else 0.
-int32_t LockObject(int32_t object, uint16_t** memory, int32_t* pitch);
-void UnlockObject(int32_t object);
 
 // Helpers shared with the screen set-up and the pack reader.
 // Capabilities a placement asks for: 2 = plain off-screen, anything else system memory.

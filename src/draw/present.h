@@ -26,12 +26,4 @@ struct PresentState {
 };
 extern PresentState presentState;
 
-// Called at the end of every frame and for each step of a closing transition.
-void Present();
-void CloseTransition();
-void OpenTransition();
-int32_t LoadWipeImage(const char* name);
-void LoadScrollView(const char* panelName, const char* tileName, int32_t panelHeight);
-void ToggleScrollView();
-
 }  // namespace koDraw

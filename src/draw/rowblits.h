@@ -20,18 +20,4 @@ struct RowBlitState {
 };
 extern RowBlitState rowBlitState;
 
-void DrawWave(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
-              int32_t object, int32_t left, int32_t top, int32_t right, int32_t bottom,
-              int32_t alternate);
-void DrawTiled(float speedX, float speedY, int32_t object, int32_t left, int32_t top,
-               int32_t right, int32_t bottom);
-void DrawWaveScroll(int32_t x, int32_t y, int32_t amplitude, int32_t period, float speed,
-                    float scrollSpeed, int32_t object, int32_t left, int32_t top, int32_t right,
-                    int32_t bottom);
-void DrawWaveTiled(int32_t bandTop, int32_t bandBottom, int32_t amplitude, int32_t period,
-                   float speed, float scrollSpeed, int32_t object, int32_t left, int32_t top,
-                   int32_t right, int32_t bottom);
-void DrawRowBlocks(int32_t x, int32_t y, int32_t step, int32_t object, int32_t left,
-                   int32_t top, int32_t right, int32_t bottom);
-
 }  // namespace koDraw

@@ -31,23 +31,7 @@ extern ScreenState screenState;
 inline constexpr auto& primarySurface = screenState.primarySurface;
 inline constexpr auto& backBuffer = screenState.backBuffer;
 
-// 1 on success, 0 after an error box; width -1 takes the window's size.
-int32_t Screen(int32_t width, int32_t height, int32_t mode);
-// Called once by the shutdown.
-void Release();
-int32_t CheckDepth(const char* settingsName);
-void SetDepth(int32_t depth, int32_t fallback1, int32_t fallback2);
-int32_t DesktopBits();
-int32_t IsWindowed();
-// A drawing context on the back buffer kept open between the two calls; each returns 0 on
-// success, CloseBackDC a failure value (DDERR_INVALIDPARAMS) when no context is open.
-int32_t OpenBackDC();
-int32_t CloseBackDC();
 // The context OpenBackDC holds (nullptr when none is open).
 plat::Dc* BackDc();
-
-// Whole back-buffer lock for the software blitters: 1 with memory and pitch, else 0.
-int32_t LockBackBuffer(uint16_t** memory, int32_t* pitch);
-void UnlockBackBuffer();
 
 }  // namespace koDraw

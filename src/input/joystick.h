@@ -18,21 +18,4 @@ struct JoystickState {
 };
 extern JoystickState joystickState;
 
-void InitJoystick();
-void CalibrateJoystick();
-void ResetJoystick();
-void SetJoySpeeds(int joy, float analogSpeed, float rampRate);
-void GetJoyCentre(int joy, int* x, int* y);
-
-int JoyButton(int joy, int n);
-void JoyButtons(int joy, int* b1, int* b2, int* b3, int* b4);
-int JoyButtonState(int joy, int n);
-void JoyButtonStates(int joy, int* s1, int* s2, int* s3, int* s4);
-int JoyButtonRamp(int joy, int n);
-void JoyButtonRamps(int joy, int* r1, int* r2, int* r3, int* r4);
-void JoyPosition(int joy, int* x, int* y);
-void JoyDirection(int joy, int* dx, int* dy);
-int JoyPad(int joy);
-void JoyAnalog(int joy, int* x, int* y);
-
 }  // namespace koSystem

@@ -64,22 +64,8 @@ struct DeviceState {
 extern DeviceState deviceState;
 inline constexpr auto& soundObjects = deviceState.soundObjects;
 
-// Creates the device (opened once for the whole run; 1 on success, 0 silently without one)
-// and clears every buffer entry, releasing the buffers still held; the slots keep their
-// descriptions, which Restore rebuilds from.
-int Init();
 // The sound start-up the screen set-up runs: Init, then every slot emptied.
 int StartUp();
-// Stops and frees every buffer and the device; slot descriptions stay for Restore.
-void Release();
-// Re-creates every used object from its file, pack or stream with its stored settings.
-void Restore();
-void ReleaseObject(int number);
-void SetPackFile(const char* name);
-int SelectFormat(int channels, int rate, int bits);
-void PlaySystemSound(const char* fileName);
-// The platform's simple beep (a short tone through the mixer once the device is open).
-void Beep();
 
 // For the loaders: the slot a load fills (reloadSlot while reloading, else the lowest empty
 // one), or -1 after the box "オブジェクト数が多過ぎます" with `location`.

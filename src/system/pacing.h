@@ -25,18 +25,8 @@ struct PacingState {
 };
 extern PacingState pacingState;
 
-int32_t SetFrameRate(uint32_t fps);
-int32_t WaitFrame();
-void SetWaitMode(int32_t flag);
-int32_t SetWait(int32_t number, uint32_t ms);
-int32_t InitWait(int32_t number);
-int32_t IsWaitOver(int32_t number);
-void Delay(uint32_t ms);
-
 }  // namespace koSystem
 
 namespace koDraw {
-
-void SetVBlankWait(int32_t flag);
 
 }  // namespace koDraw

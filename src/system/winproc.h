@@ -27,13 +27,6 @@ struct WindowProcState {
 };
 extern WindowProcState windowProcState;
 
-intptr_t WindowProc(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-void SetActive(int32_t flag);
-int32_t ClipCursorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
-int32_t ClipCursorToScreen();
-int32_t FreeCursor();
-int32_t IsCursorClipped();
-int32_t SetMousePos(int32_t x, int32_t y);
 // Run by the screen set-up: wait slots reset, input unlocked, Alt mode 0, clip in full screen.
 int32_t ResetSystemState();
 
